@@ -1,0 +1,63 @@
+#include "console/cp437_text.h"
+
+#include <array>
+#include <map>
+
+#include "console/cp437.h"
+
+namespace heatsink {
+namespace {
+
+char32_t DecodeOne(std::string_view glyph) {
+  const auto b0 = static_cast<unsigned char>(glyph[0]);
+  if (b0 < 0x80) return b0;
+  const int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : 1;
+  char32_t cp = b0 & (0x3Fu >> extra);
+  for (int i = 1; i <= extra && i < static_cast<int>(glyph.size()); ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(glyph[static_cast<std::size_t>(i)]) & 0x3Fu);
+  return cp;
+}
+
+const std::map<char32_t, std::uint8_t>& ReverseTable() {
+  static const std::map<char32_t, std::uint8_t> table = [] {
+    std::map<char32_t, std::uint8_t> t;
+    for (int code = 255; code >= 1; --code)
+      t[DecodeOne(kCp437Utf8[static_cast<std::size_t>(code)])] = static_cast<std::uint8_t>(code);
+    t[U' '] = 32;
+    t[0] = 0;
+    t[U'\u0394'] = 127;  // a capital delta stands for the house glyph that means it
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> Cp437FromCodePoint(char32_t code_point) {
+  const auto& table = ReverseTable();
+  if (auto it = table.find(code_point); it != table.end()) return it->second;
+  return std::nullopt;
+}
+
+std::string Cp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    const std::size_t len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+    const char32_t cp = DecodeOne(utf8.substr(i, len));
+    i += len;
+    const auto code = Cp437FromCodePoint(cp);
+    out += static_cast<char>(code ? *code : '?');
+  }
+  return out;
+}
+
+std::string Utf8FromCp437(std::string_view codes) {
+  std::string out;
+  for (char c : codes) out += kCp437Utf8[static_cast<unsigned char>(c)];
+  return out;
+}
+
+}  // namespace heatsink

@@ -1,0 +1,166 @@
+#include "console/frame_painter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp437.h"
+
+namespace heatsink {
+namespace {
+
+// Each gap shorter than this is rather rewritten than skipped with a move,
+// when its cells already have the colours in force.
+constexpr int kMaxRewrittenGap = 3;
+
+std::size_t Index(int row, int col) {
+  return static_cast<std::size_t>((row - 1) * Screen::kCols + (col - 1));
+}
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+std::string_view ShapeSequence(CursorDialect dialect, CursorShape shape) {
+  // No DECSCUSR shape is half a cell high; the blinking block is the nearest,
+  // and still tells insert mode from the underline of overwrite mode.
+  if (dialect == CursorDialect::kLinuxConsole)
+    return shape == CursorShape::Underline ? "\x1b[?2c" : "\x1b[?4c";
+  return shape == CursorShape::Underline ? "\x1b[3 q" : "\x1b[1 q";
+}
+
+// The PC palette orders its colours blue-green-red, ANSI red-green-blue:
+// colour 1 is blue in one and red in the other.
+constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Bright foregrounds use 90-97, not bold, which some terminals draw thicker.
+int ForegroundCode(int fg) {
+  return fg < 8 ? 30 + kAnsiColour[static_cast<std::size_t>(fg)]
+                : 90 + kAnsiColour[static_cast<std::size_t>(fg - 8)];
+}
+int BackgroundCode(int bg) { return 40 + kAnsiColour[static_cast<std::size_t>(bg)]; }
+
+}  // namespace
+
+std::string_view ResetSequence(CursorDialect dialect) {
+  return dialect == CursorDialect::kLinuxConsole ? "\x1b[0m\x1b[?0c\x1b[?25h"
+                                                 : "\x1b[0m\x1b[0 q\x1b[?25h";
+}
+
+void FramePainter::Invalidate() {
+  valid_ = false;
+  attr_.reset();
+  row_ = 0;
+  col_ = 0;
+  visible_.reset();
+  shape_.reset();
+}
+
+void FramePainter::SetAttr(std::string& out, Attr attr) {
+  if (attr_ == attr) return;
+  std::string params;
+  if (!attr_ || (attr_->blink && !attr.blink)) {
+    // From unknown colours, or to stop blinking: start from the reset.
+    params = attr.blink ? "0;5;" : "0;";
+    AppendNumber(params, ForegroundCode(attr.fg));
+    params += ';';
+    AppendNumber(params, BackgroundCode(attr.bg));
+  } else {
+    if (attr.blink && !attr_->blink) params += ";5";
+    if (attr.fg != attr_->fg) {
+      params += ';';
+      AppendNumber(params, ForegroundCode(attr.fg));
+    }
+    if (attr.bg != attr_->bg) {
+      params += ';';
+      AppendNumber(params, BackgroundCode(attr.bg));
+    }
+    params.erase(0, 1);
+  }
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+  attr_ = attr;
+}
+
+void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int col) {
+  if (row_ == row && col_ == col) return;
+  if (row_ == row && col_ != 0) {
+    if (col == 1) {
+      out += '\r';
+    } else if (col > col_) {
+      const int gap = col - col_;
+      std::string move = "\x1b[";
+      if (gap > 1) AppendNumber(move, gap);
+      move += 'C';
+      std::string rewrite;
+      bool can_rewrite = gap <= kMaxRewrittenGap && attr_.has_value();
+      for (int c = col_; can_rewrite && c < col; ++c) {
+        const Cell& cell = screen.At(row, c);
+        can_rewrite = cell.attr == *attr_;
+        rewrite += kCp437Utf8[cell.ch];
+      }
+      out += can_rewrite && rewrite.size() <= move.size() ? rewrite : move;
+    } else {
+      out += "\x1b[";
+      if (col_ - col > 1) AppendNumber(out, col_ - col);
+      out += 'D';
+    }
+  } else {
+    out += "\x1b[";
+    if (row != 1 || col != 1) AppendNumber(out, row);
+    if (col != 1) {
+      out += ';';
+      AppendNumber(out, col);
+    }
+    out += 'H';
+  }
+  row_ = row;
+  col_ = col;
+}
+
+void FramePainter::Write(std::string& out, const Cell& cell, int col) {
+  SetAttr(out, cell.attr);
+  out += kCp437Utf8[cell.ch];
+  // After column 80 the terminal holds its own pending wrap; the next write
+  // must move first, or a write at the bottom right would scroll the window.
+  col_ = col < Screen::kCols ? col + 1 : 0;
+}
+
+std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
+  std::string out;
+  const bool all = !valid_;
+  if (all) {
+    // The clear uses the default colours: a coloured clear would flood the
+    // whole window, not just the 80x25 area.
+    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    attr_.reset();
+    visible_ = false;
+    row_ = 1;
+    col_ = 1;
+  }
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const Cell& cell = screen.At(row, col);
+      Cell& shown = shown_[Index(row, col)];
+      if (!all && cell == shown) continue;
+      MoveTo(out, screen, row, col);
+      Write(out, cell, col);
+      shown = cell;
+    }
+  }
+  valid_ = true;
+  painted_ = true;
+
+  if (cursor == CursorShape::Hidden) {
+    if (visible_ != false) out += "\x1b[?25l";
+    visible_ = false;
+    return out;
+  }
+  // In the pending-wrap state the cursor shows on column 80.
+  MoveTo(out, screen, screen.Row(), std::min(screen.Col(), Screen::kCols));
+  if (shape_ != cursor) out += ShapeSequence(dialect_, cursor);
+  shape_ = cursor;
+  if (visible_ != true) out += "\x1b[?25h";
+  visible_ = true;
+  return out;
+}
+
+}  // namespace heatsink

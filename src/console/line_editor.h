@@ -1,0 +1,39 @@
+// The buffer of a typed line and what each editing key does to it. Pure; the
+// screen side of typing is LineEntry.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "console/key.h"
+
+namespace heatsink {
+
+class LineEditor {
+ public:
+  static constexpr std::size_t kMaxLength = 255;
+
+  enum class Outcome { Edited, Accepted, Break, Bell, Ignored };
+
+  Outcome Apply(const Key& key);
+
+  const std::string& text() const { return text_; }
+  std::size_t cursor() const { return cursor_; }
+  bool insert_mode() const { return insert_; }
+
+ private:
+  Outcome Type(char c);
+  void WordLeft();
+  void WordRight();
+
+  std::string text_;
+  std::size_t cursor_ = 0;
+  bool insert_ = false;
+};
+
+// The item of an accepted line: leading blanks and tabs skipped, then a
+// quoted text or the text up to a comma with trailing blanks removed.
+// Returns false when anything but blanks follows the item ("Redo from start").
+bool TakeItem(const std::string& line, std::string* item);
+
+}  // namespace heatsink

@@ -1,0 +1,38 @@
+// Everything one run of the system holds: the console, the error state, the
+// calculation record and what the value prompts and the interface dialog
+// remember between uses. One instance, owned by main and passed to screens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/error_state.h"
+#include "console/value_prompt.h"
+#include "flow/calc_state.h"
+
+namespace heatsink {
+
+// The prompts' memory for the seven input fields.
+struct EntryFields {
+  EntryField Tj, Ta, Tc, Ts, Pd, Rjc, Rcs;
+};
+
+struct InterfaceDialogMemory {
+  int compound_choice = 0;  // 1 without, 2 with thermal compound; kept between uses
+  int case_style = 0;       // key 1-6 of the table shown last
+};
+
+struct Session {
+  explicit Session(Console& c) : console(c) {}
+
+  Console& console;
+  ErrorState errors;
+  CalcState calc;
+  EntryFields entries;
+  InterfaceDialogMemory dialog;
+  // Where `selector` is looked for; the current directory.
+  std::string selector_path = "./selector";
+};
+
+}  // namespace heatsink

@@ -1,0 +1,76 @@
+#include "shell/program.h"
+
+#include "calc/calc_screens.h"
+#include "interface/interface_screens.h"
+#include "shell/shell_screens.h"
+
+namespace heatsink {
+namespace {
+
+std::string_view ScreenName(ScreenId id) {
+  switch (id) {
+    case ScreenId::MakerScreen: return "maker screen";
+    case ScreenId::PurposeScreen: return "purpose screen";
+    case ScreenId::MainMenu: return "main menu";
+    case ScreenId::ExplanationPrompt: return "explanation prompt";
+    case ScreenId::EquationTutorial: return "equation tutorial";
+    case ScreenId::EquationSummary: return "equation summary";
+    case ScreenId::MethodMenu: return "method menu";
+    case ScreenId::LoadFirstPrompt: return "load-first prompt";
+    case ScreenId::MethodForm: return "method form";
+    case ScreenId::ResultMenu: return "result menu";
+    case ScreenId::CaseStyleMenu: return "case style menu";
+    case ScreenId::InterfaceTableScreen: return "interface table";
+    case ScreenId::OtherCaseStylesScreen: return "other case styles";
+    case ScreenId::FatalErrorReport: return "error report";
+    case ScreenId::Exit: return "exit";
+    case ScreenId::HandOver: return "hand-over";
+  }
+  return "program";
+}
+
+}  // namespace
+
+Next RunScreen(Session& session, const Next& next) {
+  switch (next.id) {
+    case ScreenId::MakerScreen: return MakerScreen(session);
+    case ScreenId::PurposeScreen: return PurposeScreen(session);
+    case ScreenId::MainMenu: return MainMenu(session);
+    case ScreenId::ExplanationPrompt: return ExplanationPrompt(session);
+    case ScreenId::EquationTutorial: return EquationTutorial(session);
+    case ScreenId::EquationSummary: return EquationSummary(session);
+    case ScreenId::MethodMenu: return MethodMenu(session);
+    case ScreenId::LoadFirstPrompt: return LoadFirstPrompt(session, next.arg);
+    case ScreenId::MethodForm: return MethodForm(session, next.arg);
+    case ScreenId::ResultMenu: return ResultMenu(session, next.arg);
+    case ScreenId::CaseStyleMenu: return CaseStyleMenu(session);
+    case ScreenId::InterfaceTableScreen: return InterfaceTableScreen(session, next.arg);
+    case ScreenId::OtherCaseStylesScreen: return OtherCaseStylesScreen(session);
+    case ScreenId::FatalErrorReport:
+      return Go(ScreenId::Exit, FatalErrorReport(session.console, next.arg, next.text));
+    case ScreenId::Exit:
+    case ScreenId::HandOver: break;
+  }
+  return next;
+}
+
+Ending RunProgram(Session& session, Next first, const std::function<void(const Next&)>& on_screen) {
+  Next next = first.id == ScreenId::MakerScreen ? ProgramStart(session) : std::move(first);
+  for (;;) {
+    if (next.id == ScreenId::Exit) return {Ending::Kind::Exit, next.arg};
+    if (next.id == ScreenId::HandOver) return {Ending::Kind::HandOver, 0};
+    if (on_screen) on_screen(next);
+    try {
+      next = RunScreen(session, next);
+    } catch (const ScreenHandlerTransfer& transfer) {
+      next = HandlerScreen(transfer.screen);
+    } catch (const FatalErrorTransfer& fatal) {
+      next = Next{ScreenId::FatalErrorReport, fatal.number, fatal.location};
+    } catch (const RunTimeError& error) {
+      // Raised outside any step: no handler can take it.
+      next = Next{ScreenId::FatalErrorReport, error.number(), std::string(ScreenName(next.id))};
+    }
+  }
+}
+
+}  // namespace heatsink

@@ -1,0 +1,25 @@
+// The screens of the program shell: start-up, main menu, equation pages.
+#pragma once
+
+#include "flow/next_screen.h"
+#include "flow/session.h"
+
+namespace heatsink {
+
+// Start colours and a cleared screen; the labels are set up once.
+Next ProgramStart(Session& session);
+Next MakerScreen(Session& session);
+Next PurposeScreen(Session& session);
+Next MainMenu(Session& session);
+Next ExplanationPrompt(Session& session);
+Next EquationTutorial(Session& session);
+Next EquationSummary(Session& session);
+
+// The two-row banner of the light-grey screens; returns to its caller.
+void MakerBanner(Console& console);
+
+// Checks that `selector` can be started; raises the run-time error that
+// tells why not (53, 75 or 64).
+void CheckSelector(const std::string& path);
+
+}  // namespace heatsink

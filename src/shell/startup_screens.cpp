@@ -1,0 +1,140 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/cp437_text.h"
+#include "console/text_rows.h"
+#include "flow/labels.h"
+#include "shell/shell_screens.h"
+
+namespace heatsink {
+namespace {
+
+constexpr int kAddressWidth = 55;
+
+// The plant addresses: three, three and four rows.
+constexpr std::array<std::string_view, 3> kFirstPlant = {
+    " Dravenholt, Inc.  1400 Keller Mill Road",
+    " Harwick, Ohio 44612          Phone (216) 555-0140",
+    " Telex 98-4417                Fax   (216) 555-0149",
+};
+constexpr std::array<std::string_view, 3> kSecondPlant = {
+    " Dravenholt Thermal Products  22 Quarry Lane",
+    " Millbrook, New Hampshire 03774  Phone (603) 555-0182",
+    " Telex 94-2260                   Fax   (603) 555-0188",
+};
+constexpr std::array<std::string_view, 4> kThirdPlant = {
+    " Dravenholt Europe Ltd.  Unit 7, Fenwick Estate",
+    " Ashby Road, Coalbridge, Leicestershire LE67 9QX",
+    " England                Phone (0530) 555 214",
+    " Telex 341775           Fax   (0530) 555 219",
+};
+
+void BoxRow(Console& console, std::string_view utf8, bool line_end = true) {
+  console.PrintText(std::string(12, ' ') + Cp437(utf8), line_end);
+}
+
+template <std::size_t N>
+void AddressRows(Console& console, const std::array<std::string_view, N>& rows) {
+  for (std::string_view row : rows) {
+    std::string text(row);
+    text.resize(kAddressWidth, ' ');
+    BoxRow(console, "│" + text + "│");
+  }
+}
+
+std::string Repeat(std::string_view utf8, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += utf8;
+  return out;
+}
+
+void ContinueLine(Console& console) {
+  console.SetColor(20, 15);
+  console.MoveCursor(25, 30);
+  console.PrintText("Press any key to continue...", false);
+}
+
+}  // namespace
+
+Next ProgramStart(Session& session) {
+  session.console.SetColor(0, 15, 7);
+  session.console.ClearScreen();
+  (void)Labels();
+  return Go(ScreenId::MakerScreen);
+}
+
+Next MakerScreen(Session& session) {
+  Console& console = session.console;
+  console.ClearScreen();
+  console.SetColor(1, 15, 15);
+  console.SetColor(0, 15, 7);
+  MakerBanner(console);
+
+  PrintPieces(console, {{"                ┌─────────", 1, 15},
+                        {"HEATSINK SELECTION PROGRAM", 15, 7},
+                        {"─────────┐", 1, 15}});
+  PrintLines(console, {"        ┌───────┴──────┐           ┌───────┐           ┌─────┴──────┐",
+                       "        │Program Design├───────────┤Version├───────────┤Source  Code│"});
+  PrintPieces(console, {{"        │", 1, 15},
+                        {" Torvin Haske", 9, 15},
+                        {" │           │", 1, 15},
+                        {"  1.4", 15, 7},
+                        {"  │           │", 1, 15},
+                        {" Jem Corlay", 9, 15},
+                        {" │", 1, 15}});
+  PrintLines(console, {"        └──────────────┘           └───────┘           └────────────┘"});
+
+  console.SetColor(4, 15);
+  console.CenterText("Release Date:July 15, 1988", 9);
+  console.SetColor(0, 15, 7);
+  console.PrintText(std::string(9, ' '), false);
+  console.PrintText(std::string(7, ' '), true);
+
+  const std::string rule = Repeat("─", 55);
+  BoxRow(console, "┌" + Repeat("─", 13) + "Manufacturing Plant Locations" + Repeat("─", 13) + "┐");
+  AddressRows(console, kFirstPlant);
+  BoxRow(console, "├" + rule + "┤");
+  AddressRows(console, kSecondPlant);
+  BoxRow(console, "├" + rule + "┤");
+  AddressRows(console, kThirdPlant);
+  BoxRow(console, "└" + rule + "┘", false);
+
+  ContinueLine(console);
+  console.WaitAnyKey();
+  return Go(ScreenId::PurposeScreen);
+}
+
+Next PurposeScreen(Session& session) {
+  Console& console = session.console;
+  console.ClearScreen();
+  console.SetColor(1, 15, 15);
+  console.SetColor(0, 15, 7);
+  MakerBanner(console);
+  console.SetColor(1, 15);
+  console.SetColor(0, 15, 7);
+  console.PrintText("", true);
+
+  PrintLines(console, {"      Dravenholt Inc. has designed this program as an aid to our customers",
+                       "      , representatives, and distributors."});
+  console.SetColor(15);
+  PrintLines(console, {"", "", "      This program will provide:", "", "", ""});
+  console.SetColor(0);
+  PrintLines(console, {"           *       Assistance in thermal calculations.",
+                       "",
+                       "           *       Assistance in selecting the appropriate product",
+                       "                   meeting the needs of your design.",
+                       "",
+                       "           *       Graphic presentations of the product(s)",
+                       "                   meeting you design needs with general dimensional",
+                       "                   information.",
+                       "",
+                       "           *       Hardcopy output of the products that meet your",
+                       "                   requirement."});
+
+  ContinueLine(console);
+  console.WaitAnyKey();
+  return Go(ScreenId::MainMenu);
+}
+
+}  // namespace heatsink

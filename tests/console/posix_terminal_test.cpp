@@ -1,0 +1,224 @@
+#include "console/posix_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace heatsink {
+namespace {
+
+// A pseudo-terminal: the program side (slave) is what PosixTerminal gets,
+// the test types into and reads from the master side.
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  ~Pty() {
+    CloseMaster();
+    if (slave_ >= 0) close(slave_);
+  }
+  bool ok() const { return master_ >= 0 && slave_ >= 0; }
+  int slave() const { return slave_; }
+
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    // Wait until the bytes are readable on the program side.
+    pollfd in{slave_, POLLIN, 0};
+    ASSERT_EQ(poll(&in, 1, 1000), 1);
+  }
+  void SetSize(unsigned short cols, unsigned short rows) {
+    winsize size{};
+    size.ws_col = cols;
+    size.ws_row = rows;
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
+  // Reads what the program wrote until it holds `needle` (or a second passed).
+  bool OutputHas(std::string_view needle, int timeout_ms = 1000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (output.find(needle) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd out{master_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&out, 1, static_cast<int>(left.count())) != 1) return false;
+      char buffer[8192];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      output.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  std::string output;
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+class PosixTerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.ok()) << std::strerror(errno);
+    setenv("TERM", "xterm-256color", 1);
+  }
+  std::unique_ptr<PosixTerminal> OpenPty() {
+    std::string error;
+    auto terminal = PosixTerminal::OpenOn(pty_.slave(), pty_.slave(), &error);
+    EXPECT_NE(terminal, nullptr) << error;
+    return terminal;
+  }
+  Pty pty_;
+};
+
+TEST_F(PosixTerminalTest, RefusesWhatIsNotATerminal) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string error;
+  EXPECT_EQ(PosixTerminal::OpenOn(fds[0], pty_.slave(), &error), nullptr);
+  EXPECT_NE(error.find("standard input is not a terminal"), std::string::npos) << error;
+  EXPECT_EQ(PosixTerminal::OpenOn(pty_.slave(), fds[1], &error), nullptr);
+  EXPECT_NE(error.find("standard output is not a terminal"), std::string::npos) << error;
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST_F(PosixTerminalTest, RawModeIsUndoneExactlyByRestore) {
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &before), 0);
+  auto terminal = OpenPty();
+  termios raw{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &raw), 0);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+
+  terminal->Present(Screen(), CursorShape::Underline);
+  terminal->Restore();
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &after), 0);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0);
+  EXPECT_TRUE(pty_.OutputHas("\x1b[0m\x1b[0 q\x1b[?25h\x1b[25;1H\r"));
+
+  // A second Restore (the destructor's) sends nothing more.
+  pty_.output.clear();
+  terminal->Restore();
+  terminal.reset();
+  EXPECT_FALSE(pty_.OutputHas("\x1b", 50));
+}
+
+TEST_F(PosixTerminalTest, TypedBytesArriveAsKeysInOrder) {
+  auto terminal = OpenPty();
+  pty_.Type("\x1b[1;5Dx\r\x03\x7f\xc3\xa9");
+  const std::vector<Key> expected = {
+      Key::Named(KeyKind::CtrlLeft), Key::Char('x'), Key::Char(kEnter), Key::Char(kCtrlC),
+      Key::Char(kBackspace),         Key::Char(130)};
+  for (const Key& key : expected) EXPECT_EQ(terminal->ReadKey(), key);
+
+  // A lone Escape is a key once its timeout has passed.
+  pty_.Type("\x1b");
+  EXPECT_EQ(terminal->ReadKey(), Key::Char(kEscape));
+  pty_.Type("\x1b");
+  EXPECT_EQ(terminal->PollKey(), Key::Char(kEscape));
+
+  EXPECT_FALSE(terminal->PollKey().has_value());
+  pty_.Type("q");
+  EXPECT_EQ(terminal->PollKey(), Key::Char('q'));
+}
+
+TEST_F(PosixTerminalTest, DiscardTypeAheadDropsWaitingKeys) {
+  auto terminal = OpenPty();
+  pty_.Type("abc");
+  EXPECT_EQ(terminal->ReadKey(), Key::Char('a'));
+  terminal->DiscardTypeAhead();
+  pty_.Type("z");
+  EXPECT_EQ(terminal->ReadKey(), Key::Char('z'));
+}
+
+TEST_F(PosixTerminalTest, SignalsEndWaitsWithTheirExitStatus) {
+  struct Case {
+    int signo;
+    std::function<void(PosixTerminal&)> wait;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {SIGTERM, [](PosixTerminal& t) { t.ReadKey(); }, 143},
+      {SIGHUP, [](PosixTerminal& t) { t.Pause(5000); }, 129},
+      {SIGINT, [](PosixTerminal& t) { t.ReadKey(); }, 130},
+  };
+  for (const Case& c : cases) {
+    auto terminal = OpenPty();
+    const auto start = std::chrono::steady_clock::now();
+    std::thread sender([&c] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      kill(getpid(), c.signo);
+    });
+    int status = 0;
+    try {
+      c.wait(*terminal);
+    } catch (const TerminalEnded& ended) {
+      status = ended.exit_status;
+    }
+    sender.join();
+    EXPECT_EQ(status, c.status);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+}
+
+TEST_F(PosixTerminalTest, ClosedTerminalEndsTheRead) {
+  auto terminal = OpenPty();
+  pty_.CloseMaster();
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    terminal->ReadKey();
+    ADD_FAILURE() << "ReadKey returned";
+  } catch (const TerminalEnded& ended) {
+    EXPECT_EQ(ended.exit_status, 1);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // Nothing can be written any more; presenting and restoring must not hang.
+  terminal->Present(Screen(), CursorShape::Hidden);
+  terminal->Restore();
+}
+
+TEST_F(PosixTerminalTest, SmallWindowShowsANoticeUntilEnlarged) {
+  pty_.SetSize(60, 20);
+  auto terminal = OpenPty();
+  Screen screen;
+  screen.PutText("HELLO", Attr{15, 1, false});
+  terminal->Present(screen, CursorShape::Hidden);
+  EXPECT_TRUE(pty_.OutputHas("Please enlarge the window to at least 80x25"));
+  EXPECT_EQ(pty_.output.find("HELLO"), std::string::npos);
+
+  pty_.output.clear();
+  pty_.SetSize(100, 30);
+  raise(SIGWINCH);
+  pty_.Type("k");
+  EXPECT_EQ(terminal->ReadKey(), Key::Char('k'));
+  EXPECT_TRUE(pty_.OutputHas("HELLO"));
+  EXPECT_NE(pty_.output.find("\x1b[2J"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace heatsink

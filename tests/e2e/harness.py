@@ -1,0 +1,196 @@
+"""Runs the built heatsink binary in a real terminal: a private tmux server
+with one 80x25 pane. Tests type with send()/key() and read the screen back
+with screen()/wait_for(). The program runs inside a small shell wrapper that
+records the terminal settings before and after, and the exit status."""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+
+class Pane:
+    def __init__(self, binary, cwd=None, width=80, height=25, env=None, args=()):
+        self.binary = os.path.abspath(binary)
+        self.workdir = tempfile.mkdtemp(prefix="heatsink-e2e-")
+        self.cwd = cwd or self.workdir
+        self.socket = "heatsink-" + uuid.uuid4().hex[:12]
+        self.width, self.height = width, height
+        self.env = env or {}
+        self.args = list(args)
+        self.status_file = os.path.join(self.workdir, "status")
+        self.stty_before = os.path.join(self.workdir, "stty.before")
+        self.stty_after = os.path.join(self.workdir, "stty.after")
+        self.pid_file = os.path.join(self.workdir, "pid")
+
+    # -- lifetime ---------------------------------------------------------
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              check=check, capture_output=True, text=True)
+
+    def start(self):
+        exports = "".join(f"export {k}={shlex.quote(v)}; " for k, v in self.env.items())
+        program = " ".join(shlex.quote(a) for a in [self.binary, *self.args])
+        script = (
+            f"cd {shlex.quote(self.cwd)}; {exports}"
+            f"stty -g > {shlex.quote(self.stty_before)}; "
+            f"echo $$ > {shlex.quote(self.pid_file)}; "
+            f"{program}; echo $? > {shlex.quote(self.status_file)}.tmp; "
+            f"stty -g > {shlex.quote(self.stty_after)}; "
+            f"mv {shlex.quote(self.status_file)}.tmp {shlex.quote(self.status_file)}; "
+            "exec sleep 600")
+        self.tmux("new-session", "-d", "-s", "main", "-x", str(self.width), "-y", str(self.height),
+                  "sh", "-c", script)
+        self.tmux("set-option", "-t", "main", "status", "off", check=False)
+        self.tmux("resize-window", "-t", "main", "-x", str(self.width), "-y", str(self.height),
+                  check=False)
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    # -- input ------------------------------------------------------------
+    def send(self, text):
+        """Types text literally, one key per character."""
+        if text:
+            self.tmux("send-keys", "-t", "main", "-l", text)
+
+    def key(self, *names):
+        """Presses named keys: Enter, Escape, Up, F1, C-c, M-a ..."""
+        self.tmux("send-keys", "-t", "main", *names)
+
+    def send_bytes(self, data):
+        """Sends raw bytes, as a terminal would deliver them."""
+        self.tmux("send-keys", "-t", "main", "-H", *[f"{b:02x}" for b in data])
+
+    def resize(self, width, height):
+        self.tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
+
+    # -- output -----------------------------------------------------------
+    def screen(self, escapes=False):
+        args = ["capture-pane", "-p", "-t", "main"]
+        if escapes:
+            args.append("-e")
+        out = self.tmux(*args).stdout
+        return out.split("\n")[: self.height]
+
+    def row(self, n):
+        """Row n (from 1) of the pane, trailing blanks removed."""
+        rows = self.screen()
+        return rows[n - 1].rstrip() if n - 1 < len(rows) else ""
+
+    def wait_for(self, text, timeout=5.0, row=None):
+        """Waits until text shows (on a given row, when row is set)."""
+        deadline = time.time() + timeout
+        while True:
+            rows = self.screen()
+            if row is None and any(text in r for r in rows):
+                return rows
+            if row is not None and row - 1 < len(rows) and text in rows[row - 1]:
+                return rows
+            if time.time() > deadline:
+                raise AssertionError(f"timed out waiting for {text!r}\n" + "\n".join(rows))
+            time.sleep(0.03)
+
+    def wait_gone(self, text, timeout=5.0):
+        deadline = time.time() + timeout
+        while any(text in r for r in self.screen()):
+            if time.time() > deadline:
+                raise AssertionError(f"{text!r} still shown\n" + "\n".join(self.screen()))
+            time.sleep(0.03)
+
+    def cursor(self):
+        out = self.tmux("display-message", "-p", "-t", "main",
+                        "#{cursor_y} #{cursor_x} #{cursor_flag}").stdout.split()
+        return int(out[0]) + 1, int(out[1]) + 1, out[2] == "1"
+
+    # -- the program --------------------------------------------------------
+    def exit_status(self, timeout=5.0):
+        deadline = time.time() + timeout
+        while not os.path.exists(self.status_file):
+            if time.time() > deadline:
+                raise AssertionError("program did not end\n" + "\n".join(self.screen()))
+            time.sleep(0.03)
+        with open(self.status_file) as f:
+            return int(f.read().strip())
+
+    def stty(self):
+        with open(self.stty_before) as f:
+            before = f.read().strip()
+        with open(self.stty_after) as f:
+            after = f.read().strip()
+        return before, after
+
+    def program_pid(self, timeout=3.0):
+        """The pid of the heatsink process (a child of the wrapper shell)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(self.pid_file):
+                with open(self.pid_file) as f:
+                    shell = f.read().strip()
+                for pid in _children(shell):
+                    try:
+                        if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(self.binary):
+                            return pid
+                    except OSError:
+                        continue
+            time.sleep(0.03)
+        raise AssertionError("heatsink process not found")
+
+    def past_start_screens(self):
+        """From a fresh start to the main menu."""
+        self.wait_for("HEATSINK SELECTION PROGRAM")
+        self.send(" ")
+        self.wait_for("This program will provide:")
+        self.send(" ")
+        self.wait_for("SELECT DESIRED OPTION", row=24)
+
+
+def _children(parent):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[1] == str(parent):
+            found.append(int(entry))
+    return found
+
+
+def process_alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        return state != "Z"
+    except OSError:
+        return False
+
+
+def main(tests):
+    """Runs the test functions given, each with the binary path; exit 1 on failure."""
+    binary = sys.argv[1]
+    failed = 0
+    for test in tests:
+        try:
+            test(binary)
+            print(f"ok   {test.__name__}")
+        except Exception as error:  # noqa: BLE001 - report every failure and go on
+            failed += 1
+            print(f"FAIL {test.__name__}: {error}")
+    sys.exit(1 if failed else 0)

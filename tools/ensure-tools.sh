@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs what building and testing need and a fresh machine may lack,
+# only when it is missing. Needs apt-get and root (or sudo) to install.
+set -eu
+
+missing=""
+need() { command -v "$1" >/dev/null 2>&1 || missing="$missing $2"; }
+need cmake cmake
+need ninja ninja-build
+need g++ g++
+need tmux tmux
+need python3 python3
+[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+if [ "${1:-}" = "--bench" ]; then
+  [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
+  [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/curses.h ] || missing="$missing libncurses-dev"
+fi
+[ -z "$missing" ] && exit 0
+
+echo "installing:$missing" >&2
+if [ "$(id -u)" = 0 ]; then sudo=""; elif command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+  echo "cannot install$missing: not root and no sudo" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo apt-get install -y -qq $missing >/dev/null
