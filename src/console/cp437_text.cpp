@@ -45,7 +45,12 @@ std::string Cp437(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
-    const std::size_t len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+    if (b0 < 0x80) {  // ASCII is its own code
+      out += static_cast<char>(b0);
+      ++i;
+      continue;
+    }
+    const std::size_t len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
     const char32_t cp = DecodeOne(utf8.substr(i, len));
     i += len;
     const auto code = Cp437FromCodePoint(cp);

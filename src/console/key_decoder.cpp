@@ -9,7 +9,6 @@
 namespace heatsink {
 namespace {
 
-constexpr char kEsc = '\x1b';
 constexpr Key kUnknown = Key::Named(KeyKind::Unknown);
 
 constexpr Key Fn(int n) { return Key::Named(KeyKind::Function, static_cast<std::uint8_t>(n)); }

@@ -81,7 +81,7 @@ void InstallHandlers() {
       action.sa_flags = SA_RESTART;
     } else {
       action.sa_handler = OnCrash;
-      action.sa_flags = SA_RESETHAND | SA_NODEFER;
+      action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
     }
     sigaction(signo, &action, &g_previous_actions[i]);
   }

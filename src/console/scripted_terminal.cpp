@@ -12,6 +12,7 @@ void ScriptedTerminal::Present(const Screen&, CursorShape cursor) {
 }
 
 Key ScriptedTerminal::ReadKey() {
+  if (on_read_) on_read_();
   if (keys_.empty()) throw TerminalEnded{kScriptEnded, "script ended"};
   const Key key = keys_.front();
   keys_.pop_front();
@@ -19,7 +20,6 @@ Key ScriptedTerminal::ReadKey() {
 }
 
 std::optional<Key> ScriptedTerminal::PollKey() {
-  if (keys_.empty()) throw TerminalEnded{kScriptEnded, "script ended"};
   return ReadKey();
 }
 

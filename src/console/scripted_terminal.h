@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string_view>
 
 #include "console/terminal.h"
@@ -32,6 +33,8 @@ class ScriptedTerminal final : public Terminal {
   // Keeps type-ahead when the fatal report discards it, so a test can script
   // the key that dismisses the report.
   void KeepTypeAheadOnDiscard(bool keep) { keep_on_discard_ = keep; }
+  // Called at every key read, before the key is taken (tests watch the stack).
+  void OnRead(std::function<void()> hook) { on_read_ = std::move(hook); }
 
  private:
   std::deque<Key> keys_;
@@ -39,6 +42,7 @@ class ScriptedTerminal final : public Terminal {
   int presents_ = 0;
   CursorShape last_cursor_ = CursorShape::Hidden;
   bool keep_on_discard_ = true;
+  std::function<void()> on_read_;
 };
 
 }  // namespace heatsink

@@ -1,0 +1,170 @@
+#include "calc/method_form.h"
+
+#include <string>
+#include <vector>
+
+#include "calc/calc_screens.h"
+#include "calc/calculations.h"
+#include "console/cp437_text.h"
+#include "console/text_rows.h"
+#include "console/value_prompt.h"
+
+namespace heatsink {
+namespace {
+
+struct Input {
+  std::string_view prompt;  // UTF-8, up to and including "<"
+  float CalcState::*field;
+  EntryField EntryFields::*entry;
+  int echo_row;
+  int echo_column;
+};
+
+struct FormLayout {
+  std::string_view method_label;  // row 5 up to the result label, 23 characters
+  std::string_view result_label;
+  std::string_view formula_tail;  // row 5 after the result label
+  std::vector<Input> inputs;      // one per row from row 8
+  std::string_view change_prompt;
+  void (*calculate)(Session&);
+};
+
+constexpr std::string_view kTjPrompt = "Enter value for Tj <";
+constexpr std::string_view kTaPrompt = "Enter value for Ta <";
+constexpr std::string_view kPdPrompt = "Enter value for Pd <";
+constexpr std::string_view kRjcPrompt = "Enter value for RΘjc <";
+constexpr std::string_view kRcsPrompt = "Enter value for RΘcs <";
+constexpr std::string_view kChangePrompt = "Would you like to change any values (Y/N)";
+
+const FormLayout& Layout(int method) {
+  static const FormLayout kForms[4] = {
+      {"METHOD (A)-->          ",
+       "RΘsa",
+       " = ─────────── - (      +      )",
+       {{kTjPrompt, &CalcState::Tj, &EntryFields::Tj, 4, 31},
+        {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
+        {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34},
+        {kRjcPrompt, &CalcState::Rjc, &EntryFields::Rjc, 5, 46},
+        {kRcsPrompt, &CalcState::Rcs, &EntryFields::Rcs, 5, 53}},
+       "Would you like to change any values? (Y/N)",
+       CalculateA},
+      {"METHOD (B)-->          ",
+       "RΘsa",
+       " = ─────────── -",
+       {{"Enter value for Tc <", &CalcState::Tc, &EntryFields::Tc, 4, 31},
+        {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
+        {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34},
+        {kRcsPrompt, &CalcState::Rcs, &EntryFields::Rcs, 5, 46}},
+       kChangePrompt,
+       CalculateB},
+      {"METHOD (C)-->          ",
+       "RΘsa",
+       " = ───────────",
+       {{"Enter value for Ts <", &CalcState::Ts, &EntryFields::Ts, 4, 31},
+        {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
+        {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34}},
+       kChangePrompt,
+       CalculateC},
+      {"METHOD (D)-->          ",
+       "RΘca",
+       " = ─────────── -",
+       {{kTjPrompt, &CalcState::Tj, &EntryFields::Tj, 4, 31},
+        {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
+        {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34},
+        {kRjcPrompt, &CalcState::Rjc, &EntryFields::Rjc, 5, 46}},
+       kChangePrompt,
+       CalculateD},
+  };
+  return kForms[method - 1];
+}
+
+bool IsMethodD(int method) { return method == 4; }
+
+void DrawFormula(Console& console, const FormLayout& layout) {
+  console.SetColor(15, 0);
+  console.MoveCursor(4, 1);
+  PrintLines(console, {"                                   -"});
+  PrintPieces(console, {{layout.method_label}, {layout.result_label}, {layout.formula_tail}});
+  console.MoveCursor(8, 1);
+}
+
+void AskInputs(Session& session, const FormLayout& layout) {
+  int row = 8;
+  for (const Input& input : layout.inputs) {
+    float& field = session.calc.*input.field;
+    // A and B take the interface dialog's confirmed value as the default
+    // on every pass.
+    if (input.field == &CalcState::Rcs && session.calc.InterfaceRcs != 0)
+      session.calc.Rcs = session.calc.InterfaceRcs;
+    ++row;
+    ValuePrompt(session.console, session.errors, Cp437(input.prompt), field,
+                session.entries.*input.entry, {input.echo_row, input.echo_column, row});
+  }
+}
+
+void ResultLine(Console& console, std::string_view label, float value) {
+  PrintPieces(console, {{"The maximum ", 15, 0}, {label}, {" value calculated is-->"}}, false);
+  console.SetColor(0, 15);
+  console.PrintNumber(value, false);
+  PrintPieces(console, {{"°C/W", 15, 0}});
+}
+
+}  // namespace
+
+void LegendHeader(Console& console) {
+  console.ClearScreen();
+  PrintPieces(console,
+              {{"Tj ", 15, 0}, {"=junc.temp", 0, 15}, {"Tc ", 15, 0}, {"=case temp", 0, 15},
+               {"Ts ", 15, 0}, {"= sink temp  ", 0, 15}, {"Ta ", 15, 0},
+               {"=ambient temp", 0, 15}, {"Pd ", 15, 0}, {"=power dissispation", 0, 15}},
+              false);
+  console.SetColor(15, 0);
+  console.PrintText(std::string(80, '\xC4'), false);
+}
+
+Next MethodForm(Session& session, int method) {
+  Console& console = session.console;
+  CalcState& calc = session.calc;
+  if (method < 1 || method > 4) return Go(ScreenId::MethodMenu);
+  const FormLayout& layout = Layout(method);
+
+  calc.PreEntry = 0;
+  if (IsMethodD(method)) {
+    calc.Rcs = 0;
+    LegendHeader(console);
+    session.errors.SetErrorTrap();
+  } else {
+    // A save may have left the result menu as the handler; the prompts and
+    // the calculation need ErrorTrap.
+    session.errors.SetErrorTrap();
+    LegendHeader(console);
+    if (method == 1) calc.Rsa = 0;
+  }
+  DrawFormula(console, layout);
+  AskInputs(session, layout);
+  layout.calculate(session);
+
+  if (IsMethodD(method)) {
+    console.PrintText("", true);
+    ResultLine(console, layout.result_label, calc.Rca);
+    if (calc.Rca < 0) {
+      console.MoveCursor(15, 1);
+      PrintLines(console, {"Calculation gives a negative value for RΘca. There is no heat sink",
+                           "that can solve this problem."});
+    }
+    console.MoveCursor(18, 1);
+  } else {
+    console.MoveCursor(15, 1);
+    ResultLine(console, layout.result_label, calc.Rsa);
+    console.MoveCursor(20, 1);
+  }
+  console.PrintText(layout.change_prompt, false);
+
+  for (;;) {
+    const std::string key = console.ReadChoiceKey();
+    if (key == "Y") return Go(ScreenId::MethodForm, method);
+    if (key == "N") return Go(ScreenId::ResultMenu, method);
+  }
+}
+
+}  // namespace heatsink

@@ -1,0 +1,94 @@
+// Guidance for packages without an interface table of their own, leading to
+// the nearest table or back to the method menu.
+#include <string>
+#include <vector>
+
+#include "console/cp437_text.h"
+#include "console/text_rows.h"
+#include "interface/interface_screens.h"
+
+namespace heatsink {
+namespace {
+
+constexpr int kNumber = 15;   // "[1] " .. "[6] " and the body texts, on black
+constexpr int kHeading = 0;   // the package families, black on light grey
+
+struct GuidePiece {
+  std::string_view utf8;
+  int fg = kNumber;
+};
+
+struct GuideRow {
+  std::vector<GuidePiece> pieces;
+  bool line_end = true;
+};
+
+// Screen rows 2 to 18, one entry after the other.
+const std::vector<GuideRow>& GuideRows() {
+  static const std::vector<GuideRow> rows = {
+      {{{"[1] "}, {"TO-202:", kHeading},
+        {"          Use TO-220 interface data as a close aprroximation."}}},
+      {{{"[2] "}, {"SGS Multi-watt:", kHeading},
+        {"  Use TO-218 interface data as a close approximation."}}},
+      {{{"[3] "}, {"Sprague 12-lead SIP or other SIP with (2) two mounting tabs:", kHeading}}},
+      {{{"    Use TO-3 or TO-66 interface data depending upon the size of the SIP."}}},
+      {{{"[4] "}, {"TO-5, TO-8, TO-18, TO-92, TO-237 and DIP:", kHeading},
+        {"  The thermal resistance of"}}},
+      {{{"    Dravenholt heat sinks that are designed for these case styles are"}}},
+      {{{"    reported in case-to-ambient terms, either "}, {"⌂"}, {"T or "}, {"RΘca"},
+        {". Since the "}, {"RΘca"}}},
+      {{{"    already includes the "}, {"RΘcs"},
+        {", the user does not have to determine a value"}}},
+      {{{"    for the interface resistance."}}},
+      {{{"[5] "}, {"Bridge Rectifier:", kHeading},
+        {" Use DO-4 data if the attachment is a 10-32 screw or"}}},
+      {{{"    stud.  Use values closer to TO-220 data if the stud is smaller."}}},
+      // The body does not fit behind this heading and starts the next row itself.
+      {{{"[6] "},
+        {"Leadless Chip Carriers (LCC), Pin Grid Arrays (PGA), and other packages:", kHeading}},
+       false},
+      {{{"    for Gate Arrays and VLSI devices:  The interface thermal resistance is"}}},
+      {{{"    dependant upon the the type of adhesive, if needed, and the area of contact."}}},
+      {{{"    Dravenholt's data on this subject, RΘcs, is available in technical reports. "}}},
+      {{{"    Some of these reports give the RΘja for these packages with various heat"}}},
+      {{{"    sinks. Contact Dravenholt for this information."}}},
+  };
+  return rows;
+}
+
+void PrintGuideRow(Console& console, const GuideRow& row) {
+  for (const GuidePiece& piece : row.pieces) {
+    console.SetColor(piece.fg, piece.fg == kHeading ? 15 : 0);
+    console.PrintText(Cp437(piece.utf8), false);
+  }
+  console.SetColor(15, 0);
+  if (row.line_end) console.PrintText("", true);
+}
+
+}  // namespace
+
+Next OtherCaseStylesScreen(Session& session) {
+  Console& console = session.console;
+  console.SetColor(15, 0);
+  console.ClearScreen();
+  console.SetColor(0, 15);
+  console.CenterText("Interface Thermal Resistance Values For Other Case Styles", 1);
+  for (const GuideRow& row : GuideRows()) PrintGuideRow(console, row);
+  console.SetColor(31, 0);
+  console.MoveCursor(23, 1);
+  console.PrintText("Select device application:", false);
+  console.SetColor(15, 0);
+
+  // Keys 1, 2, 3 and 5 open the nearest table: TO-220, TO-218, TO-3, DO-4.
+  for (;;) {
+    const std::string key = console.ReadChoiceKey();
+    if (key == "1") return Go(ScreenId::InterfaceTableScreen, 4);
+    if (key == "2") return Go(ScreenId::InterfaceTableScreen, 3);
+    if (key == "3") return Go(ScreenId::InterfaceTableScreen, 1);
+    if (key == "4") return Go(ScreenId::MethodMenu);
+    if (key == "5") return Go(ScreenId::InterfaceTableScreen, 5);
+    if (key == "6") return Go(ScreenId::MethodMenu);
+  }
+}
+
+}  // namespace heatsink
