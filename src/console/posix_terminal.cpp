@@ -18,6 +18,9 @@ namespace {
 constexpr std::string_view kTooSmallNotice =
     "\x1b[0m\x1b[?25l\x1b[H\x1b[2JPlease enlarge the window to at least 80x25";
 
+// To a fresh line below the 80x25 area, for whatever the shell prints next.
+constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
+
 // Signal handlers only see these. The handled signals, in the order their
 // previous actions are kept: the ending ones, the crashes, resize, pipe.
 constexpr std::array<int, 9> kHandledSignals = {SIGTERM, SIGHUP, SIGINT,   SIGSEGV, SIGABRT,
@@ -29,8 +32,8 @@ int g_wake_write = -1;
 int g_tty_in = -1;
 int g_tty_out = -1;
 termios g_tty_saved{};
-const char* g_reset_bytes = nullptr;
-std::size_t g_reset_length = 0;
+// Set before the handlers are armed and not touched while they are.
+std::string g_emergency_bytes;
 bool g_open = false;
 std::array<struct sigaction, kHandledSignals.size()> g_previous_actions{};
 
@@ -58,7 +61,7 @@ void OnResize(int) {
 void OnCrash(int signo) {
   if (g_emergency_armed) {
     tcsetattr(g_tty_in, TCSANOW, &g_tty_saved);
-    if (write(g_tty_out, g_reset_bytes, g_reset_length) < 0) {
+    if (write(g_tty_out, g_emergency_bytes.data(), g_emergency_bytes.size()) < 0) {
       // Nothing more can be done while crashing.
     }
   }
@@ -156,15 +159,14 @@ std::unique_ptr<PosixTerminal> PosixTerminal::OpenOn(int in_fd, int out_fd, std:
   const CursorDialect dialect = term != nullptr && std::strncmp(term, "linux", 5) == 0
                                     ? CursorDialect::kLinuxConsole
                                     : CursorDialect::kDecscusr;
-  const std::string_view reset = ResetSequence(dialect);
   g_end_signal = 0;
   g_resized = 0;
   g_wake_write = wake[1];
   g_tty_in = in_fd;
   g_tty_out = out_fd;
   g_tty_saved = saved;
-  g_reset_bytes = reset.data();
-  g_reset_length = reset.size();
+  g_emergency_bytes = ResetSequence(dialect);
+  g_emergency_bytes += kBelowScreen;
   g_open = true;
   InstallHandlers();
 
@@ -202,7 +204,7 @@ void PosixTerminal::Restore() {
   restored_ = true;
   std::string out(ResetSequence(dialect_));
   // The final screen stays; the shell prompt comes on the row below it.
-  if (painter_.HasPainted() || notice_shown_) out += "\x1b[25;1H\r\n";
+  if (painter_.HasPainted() || notice_shown_) out += kBelowScreen;
   Write(out);
   g_emergency_armed = 0;
   tcsetattr(in_fd_, TCSANOW, &saved_);
