@@ -105,10 +105,21 @@ SavedCalc SavedCalcFromState(const CalcState& c, bool method_d_form) {
 void ApplySavedCalc(const SavedCalc& saved, CalcState& c) {
   const std::vector<float>& v = saved.values;
   if (saved.file_method == 4 && v.size() >= kMethodDValueCount) {
-    c.Tj = v[0], c.Ta = v[1], c.Pd = v[2], c.Rjc = v[3], c.Rcs = v[4], c.Rca = v[5];
+    c.Tj = v[0];
+    c.Ta = v[1];
+    c.Pd = v[2];
+    c.Rjc = v[3];
+    c.Rcs = v[4];
+    c.Rca = v[5];
   } else if (saved.file_method != 4 && v.size() >= kAtoCValueCount) {
-    c.Tj = v[0], c.Ta = v[1], c.Pd = v[2], c.Rjc = v[3], c.Rcs = v[4], c.Rsa = v[5];
-    c.Tc = v[6], c.Ts = v[7];
+    c.Tj = v[0];
+    c.Ta = v[1];
+    c.Pd = v[2];
+    c.Rjc = v[3];
+    c.Rcs = v[4];
+    c.Rsa = v[5];
+    c.Tc = v[6];
+    c.Ts = v[7];
   }
 }
 

@@ -21,8 +21,8 @@ constexpr std::string_view kTooSmallNotice =
 // To a fresh line below the 80x25 area, for whatever the shell prints next.
 constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
 
-// Signal handlers only see these. The handled signals, in the order their
-// previous actions are kept: the ending ones, the crashes, resize, pipe.
+// What the signal handlers share with the terminal. The previous actions
+// are kept in the order of kHandledSignals.
 constexpr std::array<int, 9> kHandledSignals = {SIGTERM, SIGHUP, SIGINT,   SIGSEGV, SIGABRT,
                                                 SIGBUS,  SIGFPE, SIGWINCH, SIGPIPE};
 volatile std::sig_atomic_t g_end_signal = 0;
@@ -32,8 +32,9 @@ int g_wake_write = -1;
 int g_tty_in = -1;
 int g_tty_out = -1;
 termios g_tty_saved{};
-// Set before the handlers are armed and not touched while they are.
-std::string g_emergency_bytes;
+// A plain buffer, so nothing frees it while the crash handlers may read it.
+std::array<char, 64> g_emergency_bytes{};
+std::size_t g_emergency_length = 0;
 bool g_open = false;
 std::array<struct sigaction, kHandledSignals.size()> g_previous_actions{};
 
@@ -61,7 +62,7 @@ void OnResize(int) {
 void OnCrash(int signo) {
   if (g_emergency_armed) {
     tcsetattr(g_tty_in, TCSANOW, &g_tty_saved);
-    if (write(g_tty_out, g_emergency_bytes.data(), g_emergency_bytes.size()) < 0) {
+    if (write(g_tty_out, g_emergency_bytes.data(), g_emergency_length) < 0) {
       // Nothing more can be done while crashing.
     }
   }
@@ -165,8 +166,9 @@ std::unique_ptr<PosixTerminal> PosixTerminal::OpenOn(int in_fd, int out_fd, std:
   g_tty_in = in_fd;
   g_tty_out = out_fd;
   g_tty_saved = saved;
-  g_emergency_bytes = ResetSequence(dialect);
-  g_emergency_bytes += kBelowScreen;
+  std::string emergency(ResetSequence(dialect));
+  emergency += kBelowScreen;
+  g_emergency_length = emergency.copy(g_emergency_bytes.data(), g_emergency_bytes.size());
   g_open = true;
   InstallHandlers();
 

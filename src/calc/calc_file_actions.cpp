@@ -1,0 +1,108 @@
+#include "calc/calc_file_actions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "calc/saved_calc_file.h"
+#include "console/line_entry.h"
+#include "console/run_time_error.h"
+#include "console/text_rows.h"
+
+namespace heatsink {
+namespace {
+
+struct FilePrompts {
+  std::string_view save;
+  std::string_view load;
+  int message_row;  // "This file was saved utilizing method "
+};
+
+constexpr FilePrompts kAtoCPrompts = {
+    "Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')",
+    "Enter a filename to LOAD (8 letters max. -ex.,'FORMULA')", 21};
+constexpr FilePrompts kMethodDPrompts = {
+    "Enter a filename to save (8 letters max. -ex.,'FORMULA1')",
+    "Enter filename to load (8 letters max. -ex.,'FORMULA')", 22};
+
+bool IsMethodD(int method) { return method == 4; }
+const FilePrompts& Prompts(int method) { return IsMethodD(method) ? kMethodDPrompts : kAtoCPrompts; }
+
+// The whole file is read (through the error model, so that ErrorTrap prints
+// its line) before anything is taken from it.
+bool ReadWhole(Session& session, const std::string& path, SavedCalc& saved) {
+  bool read = false;
+  Steps steps(session.console, session.errors, "load");
+  steps.Run([&] {
+    if (const int failure = ReadSavedCalcFile(path, saved); failure != 0)
+      throw RunTimeError(failure);
+    read = true;
+  });
+  return read;
+}
+
+// Shows which method a file belongs to and waits for a key.
+void OtherMethodMessage(Console& console, int row, float file_method) {
+  BlankRow(console, row);
+  BlankRow(console, row + 1);
+  std::string message = "This file was saved utilizing method ";
+  message.push_back(static_cast<char>(64 + static_cast<int>(file_method)));
+  console.CenterText(message, row);
+  console.SetColor(31, 0);
+  console.CenterText("Press any key...", 23);
+  console.SetColor(15, 0, 7);
+}
+
+}  // namespace
+
+Next SaveCalculation(Session& session, int method) {
+  Console& console = session.console;
+  session.errors.SetScreenHandler(ResultMenuHandlerCode(method));
+  const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).save));
+  const SavedCalc saved = SavedCalcFromState(session.calc, IsMethodD(method));
+  Next next = Go(ScreenId::ResultMenu, method);
+  if (const int failure = WriteSavedCalcFile(path, SavedCalcLine(saved)); failure != 0) {
+    next.text = "FILE NOT SAVED: ";
+    next.text.append(ErrorMessage(failure));
+    return next;
+  }
+  BlankRow(console, 22);
+  BlankRow(console, 23);
+  BlankRow(console, 24);
+  return next;
+}
+
+Next LoadCalculation(Session& session, int method, const Next& continuation) {
+  Console& console = session.console;
+  CalcState& calc = session.calc;
+  const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).load));
+  if (path == ".USR") return Go(ScreenId::MethodMenu);
+  if (!IsMethodD(method)) BlankRow(console, std::max(1, console.CursorRow() - 1));
+  // Method D too: a file that cannot be read must end at the method menu,
+  // whatever handler an earlier save left in force.
+  session.errors.SetErrorTrap();
+
+  SavedCalc saved;
+  if (!ReadWhole(session, path, saved)) return Go(ScreenId::MethodMenu);
+  // The method-D result menu has set Method to 4 already; the form is what counts.
+  const float wanted = IsMethodD(method) ? 4.0f : calc.Method;
+  if (saved.file_method == wanted) {
+    ApplySavedCalc(saved, calc);
+    if (IsMethodD(method)) BlankRow(console, 23);
+    return continuation;
+  }
+
+  OtherMethodMessage(console, Prompts(method).message_row, saved.file_method);
+  console.WaitAnyKey();
+  if (IsMethodD(method)) {
+    BlankRow(console, 22);
+    BlankRow(console, 23);
+    return Go(ScreenId::MethodMenu);
+  }
+  BlankRow(console, 21);
+  if (calc.PreEntry == 1) return Go(ScreenId::MethodMenu);
+  BlankRow(console, 22);
+  BlankRow(console, 23);
+  return Go(ScreenId::ResultMenu, method);
+}
+
+}  // namespace heatsink

@@ -1,0 +1,96 @@
+#include "calc/result_menu.h"
+
+#include <string>
+
+#include "calc/calc_file_actions.h"
+#include "calc/calc_screens.h"
+#include "console/text_rows.h"
+
+namespace heatsink {
+namespace {
+
+constexpr std::string_view kMenuLine =
+    "[S] Save value [L] Load saved file [R] Restart Calculation [X] Exit [C]lear";
+
+bool IsMethodD(int method) { return method == 4; }
+bool IsMethod(int method) { return method >= 1 && method <= 4; }
+
+void DrawResultMenu(Console& console) {
+  BlankRow(console, 20);
+  console.CenterText(kMenuLine, 20);
+  console.MoveCursor(22, 32);
+  console.PrintText("SELECT:", true);
+}
+
+// A failed save leaves its notice on row 24; the cursor goes back below
+// "SELECT:", where the next prompt belongs.
+void ShowNotice(Console& console, const std::string& notice) {
+  BlankRow(console, 24);
+  console.MoveCursor(24, 1);
+  console.PrintText(notice, false);
+  console.MoveCursor(23, 1);
+}
+
+Next ResultMenuChoice(Session& session, int method) {
+  for (;;) {
+    const std::string key = session.console.ReadChoiceKey();
+    if (key == "S") return SaveCalculation(session, method);
+    if (key == "L") {
+      // A-C: a good file starts a new pass; D: only this menu is drawn again.
+      const Next continuation =
+          IsMethodD(method) ? Go(ScreenId::ResultMenu, method) : Go(ScreenId::MethodForm, method);
+      return LoadCalculation(session, method, continuation);
+    }
+    if (key == "R") return Go(ScreenId::MethodForm, method);
+    if (key == "X") {
+      if (IsMethodD(method)) session.calc.Rca = 0;
+      return Go(ScreenId::MethodMenu);
+    }
+    if (key == "C") return ClearValues(session, method);
+  }
+}
+
+}  // namespace
+
+Next ClearValues(Session& session, int method) {
+  CalcState& c = session.calc;
+  c.Tj = c.Ta = c.Pd = c.Rjc = c.Rca = 0;
+  if (!IsMethodD(method)) {
+    c.Rsa = c.Rcs = c.Tc = c.Ts = 0;
+    session.entries.Rcs.field_value = 0;
+  }
+  BlankRow(session.console, 23);
+  session.console.CenterText("DATA CLEARED", 23);
+  if (c.PreEntry == 1) return Go(ScreenId::MethodForm, method);
+  return Go(ScreenId::ResultMenu, method);
+}
+
+Next ResultMenu(Session& session, int method) {
+  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
+  std::string notice;
+  for (;;) {
+    if (IsMethodD(method)) session.calc.Method = 4;
+    DrawResultMenu(session.console);
+    if (!notice.empty()) ShowNotice(session.console, notice);
+    Next next = ResultMenuChoice(session, method);
+    // Drawn again in place, so a failed save's notice can follow the menu.
+    if (next.id != ScreenId::ResultMenu || next.arg != method) return next;
+    notice = std::move(next.text);
+  }
+}
+
+Next LoadFirstPrompt(Session& session, int method) {
+  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
+  Console& console = session.console;
+  session.errors.SetErrorTrap();
+  session.calc.PreEntry = 1;
+  console.MoveCursor(20, 1);
+  console.PrintText("Do you have a file that you wish to load first (Y/N)", true);
+  for (;;) {
+    const std::string key = console.ReadChoiceKey();
+    if (key == "N") return ClearValues(session, method);
+    if (key == "Y") return LoadCalculation(session, method, Go(ScreenId::MethodForm, method));
+  }
+}
+
+}  // namespace heatsink
