@@ -18,9 +18,9 @@ Next CaseStyleMenu(Session& session) {
   const auto styles = CaseStyles();
   const int entries = static_cast<int>(styles.size()) + 1;
   for (int i = 1; i <= entries; ++i) {
-    const std::string_view label =
-        i <= static_cast<int>(styles.size()) ? styles[static_cast<std::size_t>(i - 1)].menu_label
-                                             : kOtherCaseStylesLabel;
+    const std::string_view label = i <= static_cast<int>(styles.size())
+                                       ? styles[static_cast<std::size_t>(i - 1)].menu_label
+                                       : kOtherCaseStylesLabel;
     console.MoveCursor(2 + 2 * i, 31);
     console.PrintText("[", false);
     console.SetColor(0, 15);

@@ -10,12 +10,12 @@
 namespace heatsink {
 namespace {
 
-constexpr int kNumber = 15;   // "[1] " .. "[6] " and the body texts, on black
-constexpr int kHeading = 0;   // the package families, black on light grey
+// The package families stand out in (0,15); numbers and body texts are (15,0).
+constexpr bool kHeading = true;
 
 struct GuidePiece {
   std::string_view utf8;
-  int fg = kNumber;
+  bool heading = false;
 };
 
 struct GuideRow {
@@ -26,21 +26,30 @@ struct GuideRow {
 // Screen rows 2 to 18, one entry after the other.
 const std::vector<GuideRow>& GuideRows() {
   static const std::vector<GuideRow> rows = {
-      {{{"[1] "}, {"TO-202:", kHeading},
+      {{{"[1] "},
+        {"TO-202:", kHeading},
         {"          Use TO-220 interface data as a close aprroximation."}}},
-      {{{"[2] "}, {"SGS Multi-watt:", kHeading},
+      {{{"[2] "},
+        {"SGS Multi-watt:", kHeading},
         {"  Use TO-218 interface data as a close approximation."}}},
       {{{"[3] "}, {"Sprague 12-lead SIP or other SIP with (2) two mounting tabs:", kHeading}}},
       {{{"    Use TO-3 or TO-66 interface data depending upon the size of the SIP."}}},
-      {{{"[4] "}, {"TO-5, TO-8, TO-18, TO-92, TO-237 and DIP:", kHeading},
+      {{{"[4] "},
+        {"TO-5, TO-8, TO-18, TO-92, TO-237 and DIP:", kHeading},
         {"  The thermal resistance of"}}},
       {{{"    Dravenholt heat sinks that are designed for these case styles are"}}},
-      {{{"    reported in case-to-ambient terms, either "}, {"⌂"}, {"T or "}, {"RΘca"},
-        {". Since the "}, {"RΘca"}}},
-      {{{"    already includes the "}, {"RΘcs"},
+      {{{"    reported in case-to-ambient terms, either "},
+        {"⌂"},
+        {"T or "},
+        {"RΘca"},
+        {". Since the "},
+        {"RΘca"}}},
+      {{{"    already includes the "},
+        {"RΘcs"},
         {", the user does not have to determine a value"}}},
       {{{"    for the interface resistance."}}},
-      {{{"[5] "}, {"Bridge Rectifier:", kHeading},
+      {{{"[5] "},
+        {"Bridge Rectifier:", kHeading},
         {" Use DO-4 data if the attachment is a 10-32 screw or"}}},
       {{{"    stud.  Use values closer to TO-220 data if the stud is smaller."}}},
       // The body does not fit behind this heading and starts the next row itself.
@@ -58,7 +67,7 @@ const std::vector<GuideRow>& GuideRows() {
 
 void PrintGuideRow(Console& console, const GuideRow& row) {
   for (const GuidePiece& piece : row.pieces) {
-    console.SetColor(piece.fg, piece.fg == kHeading ? 15 : 0);
+    console.SetColor(piece.heading ? 0 : 15, piece.heading ? 15 : 0);
     console.PrintText(Cp437(piece.utf8), false);
   }
   console.SetColor(15, 0);

@@ -99,8 +99,11 @@ void DrawTableHeader(Console& console, std::string_view heading_name) {
   console.ClearScreen();
   for (const std::string& row : {
            FrameRow({{"╔"}, {"═", 49}, {"╦"}, {"═", 27}, {"╗"}}),
-           FrameRow({{"║"}, {"          INTERFACE DATA TABLE FOR               "}, {"║"},
-                     {kEmpty, 27}, {"║"}}),
+           FrameRow({{"║"},
+                     {"          INTERFACE DATA TABLE FOR               "},
+                     {"║"},
+                     {kEmpty, 27},
+                     {"║"}}),
            FrameRow({{"╠"}, {"═", 49}, {"╬"}, {"═", 13}, {"╦"}, {"═", 13}, {"╣"}}),
            FrameRow({{"║"}, {kEmpty, 49}, {"║"}, {kEmpty, 13}, {"║"}, {kEmpty, 13}, {"║"}}),
            FrameRow({{"║"}, {kEmpty, 49}, {"║"}, {kEmpty, 13}, {"║"}, {kEmpty, 13}, {"║"}}),
@@ -162,6 +165,7 @@ Next InterfaceTableScreen(Session& session, int case_style) {
     rcs = WithValue(material);
   }
 
+  // The TO-3 table has always set its confirmation one row lower.
   if (style->key == 1) console.PrintText("", true);
   console.PrintText("You have selected to use:", true);
   console.PrintText(Cp437(material.Name), false);

@@ -37,12 +37,16 @@ def test_confirmed_value_is_method_a_default(binary):
         p.send("1")
         p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
         p.send("n")
-        for row, answer in ((8, "125"), (9, "25"), (10, "10"), (11, "1.5")):
-            p.wait_for("? ", row=row)
+        for row, label, answer in ((8, "Tj", "125"), (9, "Ta", "25"), (10, "Pd", "10"),
+                                   (11, "RΘjc", "1.5")):
+            p.wait_for(f"Enter value for {label} <", row=row)
             p.send(answer)
             p.key("Enter")
-        rows = p.wait_for("Enter value for RΘcs <", row=12)
-        assert rows[11].startswith("Enter value for RΘcs < 2.2 >? "), rows[11]
+        # The pane drops trailing blanks; the cursor shows the blank after "?".
+        prompt = "Enter value for RΘcs < 2.2 >? "
+        rows = p.wait_for(prompt.rstrip(), row=12)
+        assert rows[11].rstrip() == prompt.rstrip(), rows[11]
+        assert p.cursor()[:2] == (12, len(prompt) + 1), p.cursor()
         p.key("Enter")
         rows = p.wait_for("Would you like to change any values? (Y/N)", row=20)
         assert rows[4][52:56] == " 2.2", rows[4]

@@ -1,6 +1,7 @@
 // The interface dialog run through the real screen loop from the method menu.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/test_support.h"
@@ -109,7 +110,8 @@ TEST(OtherCaseStylesScreen, Screen) {
   EXPECT_EQ(h.Cells(14, 1, 8), "    for ");
   EXPECT_EQ(h.Cells(8, 47, 1), "⌂");
   EXPECT_EQ(h.screen().At(8, 47).ch, 127);
-  EXPECT_EQ(h.Row(17), "    Some of these reports give the RΘja for these packages with various heat");
+  EXPECT_EQ(h.Row(17),
+            "    Some of these reports give the RΘja for these packages with various heat");
   EXPECT_EQ(h.Row(18), "    sinks. Contact Dravenholt for this information.");
   for (int row = 19; row <= 22; ++row) EXPECT_EQ(h.Row(row), "") << row;
   EXPECT_EQ(h.Row(23), "Select device application:");
@@ -127,6 +129,8 @@ struct Road {
   std::string_view keys;  // after the method menu's 5
   float interface_rcs;
 };
+
+void PrintTo(const Road& road, std::ostream* out) { *out << "keys 5" << road.keys; }
 
 class DialogRoad : public ::testing::TestWithParam<Road> {};
 

@@ -22,9 +22,9 @@ TEST(InterfaceTables, CaseStyleListInMenuOrder) {
     std::string_view menu_label, heading_name;
     std::size_t rows;
   };
-  const Expected expected[] = {{"TO-3", "TO-3", 10},   {"TO-66", "TO-66", 10},
+  const Expected expected[] = {{"TO-3", "TO-3", 10},           {"TO-66", "TO-66", 10},
                                {"TO-218(TO-3P)", "TO-218", 9}, {"TO-220", "TO-220", 9},
-                               {"DO-4", "DO-4", 10},   {"DO-5", "DO-5", 10}};
+                               {"DO-4", "DO-4", 10},           {"DO-5", "DO-5", 10}};
   ASSERT_EQ(CaseStyles().size(), 6u);
   for (int key = 1; key <= 6; ++key) {
     const CaseStyle* style = FindCaseStyle(key);

@@ -1,0 +1,119 @@
+"""Terminal faults under the real program: type-ahead while drawing, key
+sequences split across reads, resize storms, signals at every kind of wait,
+and a terminal that goes away."""
+
+import os
+import signal
+import time
+
+import harness
+from harness import Pane
+
+PROMPT_TJ = "Enter value for Tj < 0 >? "
+
+
+def _to_tj_prompt(p):
+    p.past_start_screens()
+    p.send("1n 1n")
+    p.wait_for(PROMPT_TJ.rstrip(), row=8)
+
+
+def test_type_ahead_is_taken_in_order(binary):
+    with Pane(binary) as p:
+        p.wait_for("HEATSINK SELECTION PROGRAM")
+        # Everything typed at once, while the screens are still being drawn.
+        p.send("  1y    1n125\r25\r10\r1.5\r.5\r")
+        rows = p.wait_for("value calculated is", row=15)
+        assert "RΘsa value calculated is--> 8 °C/W" in rows[14], rows[14]
+        assert rows[11].startswith("Enter value for RΘcs < 0 >? .5")
+
+
+def test_split_sequences_decode(binary):
+    with Pane(binary) as p:
+        _to_tj_prompt(p)
+        p.send("123")
+        p.send_bytes(b"\x1b")          # Escape alone: erases the line
+        time.sleep(0.15)
+        p.send("45")
+        p.send_bytes(b"\x1b")          # an arrow split over three reads
+        time.sleep(0.01)
+        p.send_bytes(b"[")
+        time.sleep(0.01)
+        p.send_bytes(b"D")
+        p.send("9")
+        p.send_bytes(b"\x1ba")         # Alt+a: one key, the bell, nothing typed
+        p.send("7")
+        rows = p.wait_for(PROMPT_TJ + "497", row=8)
+        assert rows[7].rstrip() == PROMPT_TJ + "497", rows[7]
+
+
+def test_resize_storm_while_typing(binary):
+    with Pane(binary) as p:
+        _to_tj_prompt(p)
+        sizes = [(60, 20), (80, 25), (100, 40), (79, 25), (80, 24), (120, 30)]
+        typed = ""
+        for i in range(20):
+            w, h = sizes[i % len(sizes)]
+            p.resize(w, h)
+            if i % 4 == 0:
+                p.send(str(i % 10))
+                typed += str(i % 10)
+            time.sleep(0.05)
+        p.resize(80, 25)
+        rows = p.wait_for(PROMPT_TJ + typed, row=8)
+        assert rows[0].startswith("Tj =junc.tempTc =case temp")
+        assert rows[1] == "─" * 80
+        assert rows[4].startswith("METHOD (A)-->          RΘsa = ───────────")
+
+
+def _signal_at(binary, sig, get_there):
+    with Pane(binary) as p:
+        get_there(p)
+        pid = p.program_pid()
+        start = time.time()
+        os.kill(pid, sig)
+        assert p.exit_status(timeout=1.5) == 128 + sig
+        assert time.time() - start < 1.0
+        before, after = p.stty()
+        assert before == after
+        assert not harness.process_alive(pid)
+
+
+def _at_menu(p):
+    p.past_start_screens()
+
+
+def _at_wait_any_key(p):
+    p.wait_for("Press any key to continue...", row=25)
+
+
+def test_signals_at_every_wait(binary):
+    for sig in (signal.SIGHUP, signal.SIGTERM):
+        for there in (_at_menu, _to_tj_prompt, _at_wait_any_key):
+            _signal_at(binary, sig, there)
+
+
+def _cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def test_closed_terminal_ends_without_spinning(binary):
+    with Pane(binary) as p:
+        _to_tj_prompt(p)
+        pid = p.program_pid()
+        idle_before = _cpu_ticks(pid)
+        time.sleep(0.5)
+        assert _cpu_ticks(pid) - idle_before <= 1  # waiting costs no processor time
+        p.tmux("kill-server", check=False)
+        deadline = time.time() + 1.0
+        while harness.process_alive(pid) and time.time() < deadline:
+            time.sleep(0.02)
+        assert not harness.process_alive(pid)
+
+
+if __name__ == "__main__":
+    harness.main([test_type_ahead_is_taken_in_order, test_split_sequences_decode,
+                  test_resize_storm_while_typing, test_signals_at_every_wait,
+                  test_closed_terminal_ends_without_spinning])
