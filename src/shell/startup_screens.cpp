@@ -49,6 +49,14 @@ std::string Repeat(std::string_view utf8, int n) {
   return out;
 }
 
+// Both start-up screens clear in the colours in force and begin with the banner.
+void ClearWithBanner(Console& console) {
+  console.ClearScreen();
+  console.SetColor(1, 15, 15);
+  console.SetColor(0, 15, 7);
+  MakerBanner(console);
+}
+
 void ContinueLine(Console& console) {
   console.SetColor(20, 15);
   console.MoveCursor(25, 30);
@@ -66,10 +74,7 @@ Next ProgramStart(Session& session) {
 
 Next MakerScreen(Session& session) {
   Console& console = session.console;
-  console.ClearScreen();
-  console.SetColor(1, 15, 15);
-  console.SetColor(0, 15, 7);
-  MakerBanner(console);
+  ClearWithBanner(console);
 
   PrintPieces(console, {{"                ┌─────────", 1, 15},
                         {"HEATSINK SELECTION PROGRAM", 15, 7},
@@ -107,10 +112,7 @@ Next MakerScreen(Session& session) {
 
 Next PurposeScreen(Session& session) {
   Console& console = session.console;
-  console.ClearScreen();
-  console.SetColor(1, 15, 15);
-  console.SetColor(0, 15, 7);
-  MakerBanner(console);
+  ClearWithBanner(console);
   console.SetColor(1, 15);
   console.SetColor(0, 15, 7);
   console.PrintText("", true);

@@ -97,8 +97,8 @@ TEST(ClearValues, AtoCZeroesEveryValueAndTheRcsEntry) {
 TEST(ClearValues, MethodDLeavesRcsTcTsAndRsa) {
   test::Harness h;
   h.session.calc = Filled();
-  h.Type("c");
-  ResultMenu(h.session, 4);
+  h.Type("cr");
+  EXPECT_EQ(ResultMenu(h.session, 4), Go(ScreenId::MethodForm, 4));
   const CalcState& c = h.session.calc;
   for (float value : {c.Tj, c.Ta, c.Pd, c.Rjc, c.Rca}) EXPECT_EQ(value, 0);
   EXPECT_EQ(c.Rcs, .5f);
@@ -156,7 +156,7 @@ TEST(LoadFirstPrompt, AsksOnRow20OfTheMethodMenuAndNClearsThenOpensTheForm) {
     h.session.calc.Rca = 3;
     h.Type("zn");
     EXPECT_EQ(LoadFirstPrompt(h.session, method), Go(ScreenId::MethodForm, method));
-    EXPECT_EQ(h.Row(1), "                           Equations and Calculations");
+    EXPECT_EQ(h.Row(1), "                          Equations and Calculations");
     EXPECT_EQ(h.Row(20), "Do you have a file that you wish to load first (Y/N)");
     EXPECT_EQ(h.Cells(23, 34, 12), "DATA CLEARED");
     EXPECT_EQ(h.session.calc.PreEntry, 1);

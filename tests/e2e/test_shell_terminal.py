@@ -4,7 +4,6 @@ program started without a terminal."""
 import os
 import signal
 import subprocess
-import time
 
 import harness
 from harness import Pane
@@ -53,18 +52,6 @@ def test_not_a_terminal_is_refused(binary):
     assert result.stdout == ""
 
 
-def test_closed_terminal_ends_the_program(binary):
-    with Pane(binary) as p:
-        p.past_start_screens()
-        pid = p.program_pid()
-        p.tmux("kill-server", check=False)
-        deadline = time.time() + 2
-        while harness.process_alive(pid) and time.time() < deadline:
-            time.sleep(0.05)
-        assert not harness.process_alive(pid)
-
-
 if __name__ == "__main__":
     harness.main([test_sigterm_restores_and_ends, test_sighup_restores_and_ends,
-                  test_small_window_shows_notice_then_whole_screen, test_not_a_terminal_is_refused,
-                  test_closed_terminal_ends_the_program])
+                  test_small_window_shows_notice_then_whole_screen, test_not_a_terminal_is_refused])

@@ -207,3 +207,28 @@ TEST(ScreenLoop, StackAndMemoryStayFlat) {
 
 }  // namespace
 }  // namespace heatsink
+
+namespace heatsink {
+namespace {
+
+TEST(Break, CtrlCAtAValuePromptEndsWithTheReport) {
+  Harness h;
+  h.terminal.KeepTypeAheadOnDiscard(true);
+  const auto ending = h.Run(Go(ScreenId::MethodMenu), "1n12\x03k");
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->kind, Ending::Kind::Exit);
+  EXPECT_NE(ending->exit_status, 0);
+  EXPECT_EQ(h.Row(8), "Enter value for Tj < 0 >? 12*Break*");
+  EXPECT_EQ(h.Row(10), "Hit any key to return to system");
+}
+
+TEST(Break, CtrlCAtAMenuDoesNothing) {
+  Harness h;
+  h.Run(Go(ScreenId::MethodMenu), "\x03");
+  EXPECT_EQ(h.Row(16), "[ X ] Exit to main menu");
+  EXPECT_FALSE(h.Run(Go(ScreenId::MainMenu), "\x03"));
+  EXPECT_EQ(h.Row(22), "          [ X ]  Exit to SYSTEM");
+}
+
+}  // namespace
+}  // namespace heatsink

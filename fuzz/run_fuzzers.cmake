@@ -1,0 +1,46 @@
+# Runs each fuzz target for SECONDS on a fresh copy of its corpus and writes
+# one summary line per target: runs done, and the finding if there was one.
+separate_arguments(TARGETS)
+file(REMOVE_RECURSE ${WORK_DIR})
+set(summary "")
+set(failed 0)
+foreach(target ${TARGETS})
+  set(corpus ${WORK_DIR}/${target}/corpus)
+  set(artifacts ${WORK_DIR}/${target}/artifacts)
+  file(MAKE_DIRECTORY ${corpus} ${artifacts})
+  if(EXISTS ${CORPUS_DIR}/${target})
+    file(GLOB seeds ${CORPUS_DIR}/${target}/*)
+    if(seeds)
+      file(COPY ${seeds} DESTINATION ${corpus})
+    endif()
+  endif()
+  message(STATUS "fuzzing ${target} for ${SECONDS} s")
+  execute_process(
+    COMMAND ${BIN_DIR}/${target} -max_total_time=${SECONDS} -timeout=10 -print_final_stats=1
+            -artifact_prefix=${artifacts}/ ${corpus}
+    WORKING_DIRECTORY ${WORK_DIR}/${target}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE out)
+  file(WRITE ${WORK_DIR}/${target}/log.txt "${out}")
+  set(runs "?")
+  if(out MATCHES "Done ([0-9]+) runs")
+    set(runs ${CMAKE_MATCH_1})
+  elseif(out MATCHES "stat::number_of_executed_units: *([0-9]+)")
+    set(runs ${CMAKE_MATCH_1})
+  endif()
+  file(GLOB found ${artifacts}/*)
+  if(status EQUAL 0 AND NOT found)
+    set(line "${target}: ${runs} runs, nothing found")
+  else()
+    set(failed 1)
+    set(line "${target}: ${runs} runs, FOUND (exit ${status}): ${found}; log ${WORK_DIR}/${target}/log.txt")
+  endif()
+  message(STATUS ${line})
+  string(APPEND summary "${line}\n")
+endforeach()
+file(WRITE ${SUMMARY} "${summary}")
+message(STATUS "summary in ${SUMMARY}")
+if(failed)
+  message(FATAL_ERROR "a fuzz target found a fault; see ${SUMMARY}")
+endif()
