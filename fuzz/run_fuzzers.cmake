@@ -1,6 +1,6 @@
 # Runs each fuzz target for SECONDS on a fresh copy of its corpus and writes
 # one summary line per target: runs done, and the finding if there was one.
-separate_arguments(TARGETS)
+string(REPLACE "," ";" TARGETS "${TARGETS}")
 file(REMOVE_RECURSE ${WORK_DIR})
 set(summary "")
 set(failed 0)

@@ -23,9 +23,11 @@ constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
 
 // What the signal handlers share with the terminal. The previous actions
 // are kept in the order of kHandledSignals.
-constexpr std::array<int, 9> kHandledSignals = {SIGTERM, SIGHUP, SIGINT,   SIGSEGV, SIGABRT,
-                                                SIGBUS,  SIGFPE, SIGWINCH, SIGPIPE};
+constexpr std::array<int, 11> kHandledSignals = {SIGTERM, SIGHUP,   SIGINT,  SIGSEGV,
+                                                 SIGABRT, SIGBUS,   SIGFPE,  SIGWINCH,
+                                                 SIGPIPE, SIGTSTP,  SIGCONT};
 volatile std::sig_atomic_t g_end_signal = 0;
+volatile std::sig_atomic_t g_continued = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_emergency_armed = 0;
 int g_wake_write = -1;
@@ -69,6 +71,26 @@ void OnCrash(int signo) {
   raise(signo);  // SA_RESETHAND made the default action current again
 }
 
+// Stopped from outside (the keyboard's Ctrl+Z is an ordinary key here): the
+// shell gets its terminal back while the program sleeps.
+void OnStop(int) {
+  const int saved_errno = errno;
+  if (g_emergency_armed) {
+    tcsetattr(g_tty_in, TCSANOW, &g_tty_saved);
+    if (write(g_tty_out, g_emergency_bytes.data(), g_emergency_length) < 0) {
+      // The terminal may be gone; the stop goes on regardless.
+    }
+  }
+  raise(SIGSTOP);
+  errno = saved_errno;
+}
+
+// Back from a stop: the main loop puts raw mode back and repaints.
+void OnContinue(int) {
+  g_continued = 1;
+  Wake();
+}
+
 void InstallHandlers() {
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
     const int signo = kHandledSignals[i];
@@ -79,6 +101,12 @@ void InstallHandlers() {
       action.sa_handler = SIG_IGN;
     } else if (signo == SIGWINCH) {
       action.sa_handler = OnResize;
+      action.sa_flags = SA_RESTART;
+    } else if (signo == SIGTSTP) {
+      action.sa_handler = OnStop;
+      action.sa_flags = SA_RESTART;
+    } else if (signo == SIGCONT) {
+      action.sa_handler = OnContinue;
       action.sa_flags = SA_RESTART;
     } else if (signo == SIGTERM || signo == SIGHUP || signo == SIGINT) {
       action.sa_handler = OnEndSignal;
@@ -162,6 +190,7 @@ std::unique_ptr<PosixTerminal> PosixTerminal::OpenOn(int in_fd, int out_fd, std:
                                     : CursorDialect::kDecscusr;
   g_end_signal = 0;
   g_resized = 0;
+  g_continued = 0;
   g_wake_write = wake[1];
   g_tty_in = in_fd;
   g_tty_out = out_fd;
@@ -186,6 +215,7 @@ std::unique_ptr<PosixTerminal> PosixTerminal::OpenOn(int in_fd, int out_fd, std:
 
   std::unique_ptr<PosixTerminal> terminal(
       new PosixTerminal(in_fd, out_fd, saved, wake[0], dialect));
+  terminal->raw_ = raw;
   terminal->CheckSize();
   return terminal;
 }
@@ -273,6 +303,12 @@ void PosixTerminal::ActOnEvents() {
   if (const int signo = g_end_signal; signo != 0)
     throw TerminalEnded{128 + signo, std::string("ended by ") + SignalName(signo)};
   if (output_broken_) throw TerminalEnded{1, "the terminal was closed"};
+  if (g_continued) {
+    g_continued = 0;
+    tcsetattr(in_fd_, TCSANOW, &raw_);
+    CheckSize();
+    Repaint();
+  }
   if (g_resized) {
     g_resized = 0;
     CheckSize();

@@ -64,6 +64,7 @@ class PosixTerminal final : public Terminal {
   KeyDecoder decoder_;
   std::optional<Screen> frame_;  // the last frame presented
   CursorShape cursor_ = CursorShape::Hidden;
+  termios raw_{};  // the mode the program runs in, put back after a stop
   bool too_small_ = false;
   bool notice_shown_ = false;
   bool input_ended_ = false;

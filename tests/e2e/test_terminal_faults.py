@@ -4,6 +4,7 @@ and a terminal that goes away."""
 
 import os
 import signal
+import subprocess
 import time
 
 import harness
@@ -93,6 +94,37 @@ def test_signals_at_every_wait(binary):
             _signal_at(binary, sig, there)
 
 
+def test_stop_gives_the_terminal_back_and_continue_resumes(binary):
+    with Pane(binary) as p:
+        _to_tj_prompt(p)
+        p.send("42")
+        pid = p.program_pid()
+        os.kill(pid, signal.SIGTSTP)
+        deadline = time.time() + 2
+        while _state(pid) != "T" and time.time() < deadline:
+            time.sleep(0.02)
+        assert _state(pid) == "T"
+        tty = p.tmux("display-message", "-p", "-t", "main", "#{pane_tty}").stdout.strip()
+        with open(tty) as t:
+            stopped = subprocess.run(["stty", "-g"], stdin=t, capture_output=True, text=True)
+        before, _ = _stty_before(p)
+        assert stopped.stdout.strip() == before  # the shell has its terminal back
+        os.kill(pid, signal.SIGCONT)
+        p.send("7\r")
+        rows = p.wait_for("Enter value for Ta < 0 >?", row=9)
+        assert rows[7].rstrip() == PROMPT_TJ + "427"
+
+
+def _stty_before(p):
+    with open(p.stty_before) as f:
+        return f.read().strip(), None
+
+
+def _state(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
 def _cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -116,4 +148,5 @@ def test_closed_terminal_ends_without_spinning(binary):
 if __name__ == "__main__":
     harness.main([test_type_ahead_is_taken_in_order, test_split_sequences_decode,
                   test_resize_storm_while_typing, test_signals_at_every_wait,
+                  test_stop_gives_the_terminal_back_and_continue_resumes,
                   test_closed_terminal_ends_without_spinning])

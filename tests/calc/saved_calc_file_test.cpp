@@ -1,0 +1,197 @@
+#include "calc/saved_calc_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cfloat>
+
+#include "calc/temp_dir.h"
+#include "console/run_time_error.h"
+
+namespace heatsink {
+namespace {
+
+using SavedCalcFile = test::InTempDir;
+
+CalcState ExampleA() {
+  CalcState c;
+  c.Method = 1;
+  c.Tj = 125;
+  c.Ta = 25;
+  c.Pd = 30;
+  c.Rjc = 1.5f;
+  c.Rcs = .5f;
+  c.Rsa = 1.33f;
+  return c;
+}
+
+CalcState ExampleD() {
+  CalcState c;
+  c.Method = 4;
+  c.Tj = 150;
+  c.Ta = 50;
+  c.Pd = 4;
+  c.Rjc = 2.5f;
+  c.Rca = 22.5f;
+  c.Rsa = 9;  // not part of a method-D file
+  return c;
+}
+
+TEST_F(SavedCalcFile, ExampleLinesAreWrittenByteForByte) {
+  ASSERT_EQ(WriteSavedCalcFile("A.USR", SavedCalcLine(SavedCalcFromState(ExampleA(), false))), 0);
+  EXPECT_EQ(ReadFile("A.USR"), "1,125,25,30,1.5,.5,1.33,0,0\r\n");
+  ASSERT_EQ(WriteSavedCalcFile("D.USR", SavedCalcLine(SavedCalcFromState(ExampleD(), true))), 0);
+  EXPECT_EQ(ReadFile("D.USR"), "4,150,50,4,2.5,0,22.5\r\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"A.USR", "D.USR"}));
+}
+
+TEST(SavedCalcLine, NegativeAndENotationValues) {
+  CalcState c;
+  c.Method = 3;
+  c.Tj = -2.3f;
+  c.Ta = 12345678;
+  c.Pd = 1e-8f;
+  c.Rjc = -1e20f;
+  c.Rcs = 0.0001f;
+  c.Rsa = -0.01f;
+  c.Tc = 1e7f;
+  c.Ts = 100.0f / 3;
+  EXPECT_EQ(SavedCalcLine(SavedCalcFromState(c, false)),
+            "3,-2.3,1.234568E+07,1E-08,-1E+20,.0001,-.01,1E+07,33.33333\r\n");
+}
+
+TEST(SavedCalcFileName, IsTheTypedTextAndUsr) {
+  EXPECT_EQ(SavedCalcFileName("formula1"), "formula1.USR");
+  EXPECT_EQ(SavedCalcFileName(""), ".USR");
+  EXPECT_EQ(SavedCalcFileName("dir/My Calc"), "dir/My Calc.USR");
+}
+
+TEST_F(SavedCalcFile, EveryFieldMakesTheRoundTrip) {
+  for (bool method_d : {false, true}) {
+    CalcState out;
+    out.Method = method_d ? 4 : 2;
+    out.Tj = 151.25f;
+    out.Ta = -40;
+    out.Pd = 0.125f;
+    out.Rjc = 1e-7f;
+    out.Rcs = 3.4e38f;
+    out.Rsa = -2.3f;
+    out.Rca = 1234567;
+    out.Tc = 99.5f;
+    out.Ts = -0.0625f;
+    ASSERT_EQ(WriteSavedCalcFile("R.USR", SavedCalcLine(SavedCalcFromState(out, method_d))), 0);
+    SavedCalc saved;
+    ASSERT_EQ(ReadSavedCalcFile("R.USR", saved), 0);
+    EXPECT_EQ(saved.file_method, out.Method);
+    CalcState in;
+    in.Method = out.Method;
+    ApplySavedCalc(saved, in);
+    EXPECT_EQ(in.Tj, out.Tj);
+    EXPECT_EQ(in.Ta, out.Ta);
+    EXPECT_EQ(in.Pd, out.Pd);
+    EXPECT_EQ(in.Rjc, out.Rjc);
+    EXPECT_EQ(in.Rcs, out.Rcs);
+    EXPECT_EQ(in.Rsa, method_d ? 0 : out.Rsa);
+    EXPECT_EQ(in.Rca, method_d ? out.Rca : 0);
+    EXPECT_EQ(in.Tc, method_d ? 0 : out.Tc);
+    EXPECT_EQ(in.Ts, method_d ? 0 : out.Ts);
+  }
+}
+
+TEST(ParseSavedCalc, ReadsOtherSpacingsAndNumberForms) {
+  struct Case {
+    std::string_view text;
+    std::vector<float> values;
+  };
+  const Case cases[] = {
+      {"4,150,50,4,2.5,0,22.5\r\n", {150, 50, 4, 2.5f, 0, 22.5f}},
+      {" 4 , 150,50 ,4,2.5,0,22.5", {150, 50, 4, 2.5f, 0, 22.5f}},  // no line end at all
+      {"4\r\n1 50\r\n50,4\n2.5,0,22.5,99\r\n", {150, 50, 4, 2.5f, 0, 22.5f}},
+      {"4,1.5E2,5e1,&H4,25D-1,+0,22.50", {150, 50, 4, 2.5f, 0, 22.5f}},
+      {"1,125,25,30,1.5,.5,1.33,0,0\r\n", {125, 25, 30, 1.5f, .5f, 1.33f, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SavedCalc saved;
+    ASSERT_EQ(ParseSavedCalc(c.text, saved), 0) << c.text;
+    EXPECT_EQ(saved.values, c.values) << c.text;
+  }
+}
+
+TEST_F(SavedCalcFile, BadFilesAreRefusedWithoutTouchingTheRecord) {
+  struct Case {
+    std::string_view name;
+    std::string bytes;
+    int error;
+  };
+  std::filesystem::create_directory("dir.USR");
+  const Case cases[] = {
+      {"missing.USR", "", error::kFileNotFound},
+      {"dir.USR", "", error::kPathFileAccessError},
+      {"empty.USR", "", error::kInputPastEndOfFile},
+      {"short.USR", "1,125,25,30,1.5,.5,1.33,0\r\n", error::kInputPastEndOfFile},
+      {"shortd.USR", "4,150,50,4,2.5,0\r\n", error::kInputPastEndOfFile},
+      {"gap.USR", "1,125,,30,1.5,.5,1.33,0,0\r\n", error::kIllegalFunctionCall},
+      {"text.USR", "1,125,abc,30,1.5,.5,1.33,0,0\r\n", error::kIllegalFunctionCall},
+      {"huge.USR", "1,125,1E39,30,1.5,.5,1.33,0,0\r\n", error::kOverflow},
+      {"zero.USR", "0,125,25,30,1.5,.5,1.33,0,0\r\n", error::kIllegalFunctionCall},
+      {"five.USR", "5,125,25,30,1.5,.5,1.33,0,0\r\n", error::kIllegalFunctionCall},
+      {"half.USR", "1.5,125,25,30,1.5,.5,1.33,0,0\r\n", error::kIllegalFunctionCall},
+      {"large.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n" + std::string(5000, ' '),
+       error::kIllegalFunctionCall},
+  };
+  for (const Case& c : cases) {
+    if (!c.bytes.empty() || c.name == "empty.USR") WriteFile(std::string(c.name), c.bytes);
+    SavedCalc saved{7, {1, 2, 3}};
+    EXPECT_EQ(ReadSavedCalcFile(std::string(c.name), saved), c.error) << c.name;
+    EXPECT_EQ(saved.file_method, 7) << c.name;
+    EXPECT_EQ(saved.values, (std::vector<float>{1, 2, 3})) << c.name;
+  }
+}
+
+TEST_F(SavedCalcFile, SavingTwiceKeepsTheSecondAndItsPermissions) {
+  ASSERT_EQ(WriteSavedCalcFile("S.USR", "1,2\r\n"), 0);
+  ::chmod("S.USR", 0640);
+  ASSERT_EQ(WriteSavedCalcFile("S.USR", "3,4\r\n"), 0);
+  EXPECT_EQ(ReadFile("S.USR"), "3,4\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("S.USR", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(Names(), std::set<std::string>{"S.USR"});
+}
+
+TEST_F(SavedCalcFile, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
+  WriteFile("OLD.USR", "old");
+  std::filesystem::create_directory("DIR.USR");
+  EXPECT_EQ(WriteSavedCalcFile("nodir/X.USR", "1\r\n"), error::kPathNotFound);
+  EXPECT_EQ(WriteSavedCalcFile("DIR.USR", "1\r\n"), error::kPathFileAccessError);
+  EXPECT_EQ(WriteSavedCalcFile("/proc/heatsink-test/x.USR", "1\r\n"), error::kPathNotFound);
+  {
+    test::FileSizeLimit limit(8);  // the line is longer: the write stops part-way
+    EXPECT_EQ(WriteSavedCalcFile("OLD.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n"), error::kDiskFull);
+  }
+  EXPECT_EQ(ReadFile("OLD.USR"), "old");
+  EXPECT_TRUE(std::filesystem::is_directory("DIR.USR"));
+  EXPECT_EQ(Names(), (std::set<std::string>{"DIR.USR", "OLD.USR"}));
+  EXPECT_TRUE(Names("DIR.USR").empty());
+}
+
+TEST_F(SavedCalcFile, ReadOnlyDirectoryKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into a mode 0555 directory";
+  std::filesystem::create_directory("ro");
+  WriteFile("ro/OLD.USR", "old");
+  ::chmod("ro", 0555);
+  EXPECT_EQ(WriteSavedCalcFile("ro/OLD.USR", "1\r\n"), error::kPermissionDenied);
+  EXPECT_EQ(ReadFile("ro/OLD.USR"), "old");
+  EXPECT_EQ(Names("ro"), std::set<std::string>{"OLD.USR"});
+}
+
+TEST(WriteSavedCalcFile, PlaceThatRefusesRootIsPermissionDenied) {
+  struct stat info {};
+  if (::stat("/sys", &info) != 0 || !S_ISDIR(info.st_mode))
+    GTEST_SKIP() << "no /sys here to refuse the file";
+  EXPECT_EQ(WriteSavedCalcFile("/sys/heatsink-test.USR", "1\r\n"), error::kPermissionDenied);
+  EXPECT_NE(::stat("/sys/heatsink-test.USR", &info), 0);
+}
+
+}  // namespace
+}  // namespace heatsink
