@@ -51,6 +51,8 @@ class RecordingTerminal final : public Terminal {
 
   const std::vector<Frame>& frames() const { return frames_; }
   const std::vector<KeptFrame>& kept() const { return kept_; }
+  // The last frame presented, if any.
+  const std::optional<KeptFrame>& last() const { return last_; }
   std::size_t total_bytes() const { return total_bytes_; }
   std::size_t keys_read() const { return keys_read_; }
   // The bytes of the frame presented after exactly `keys` keys were read,

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto after = decoder.MsUntilTimeout();
       if (after) Check(*after >= 0 && *after <= KeyDecoder::kEscapeTimeoutMs, "timeout range");
       if (before && ms >= *before) Check(!after, "bytes held after their timeout");
-      if (ms >= KeyDecoder::kEscapeTimeoutMs) Check(ReadsAfresh(decoder), "not afresh after a pause");
+      if (ms >= KeyDecoder::kEscapeTimeoutMs)
+        Check(ReadsAfresh(decoder), "not afresh after a pause");
     } else if (c < 0xFF) {
       take();
     } else {

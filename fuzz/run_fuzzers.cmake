@@ -16,7 +16,7 @@ foreach(target ${TARGETS})
   endif()
   message(STATUS "fuzzing ${target} for ${SECONDS} s")
   execute_process(
-    COMMAND ${BIN_DIR}/${target} -max_total_time=${SECONDS} -timeout=10 -print_final_stats=1
+    COMMAND ${BIN_DIR}/${target} -max_total_time=${SECONDS} -timeout=10 -max_len=5000 -print_final_stats=1
             -artifact_prefix=${artifacts}/ ${corpus}
     WORKING_DIRECTORY ${WORK_DIR}/${target}
     RESULT_VARIABLE status

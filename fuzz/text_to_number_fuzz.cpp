@@ -68,14 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(static_cast<double>(number) == static_cast<double>(static_cast<float>(scan.value)),
           "TextToNumber and ScanNumber disagree");
   } else {
-    Check(std::fabs(scan.value) > static_cast<double>(FLT_MAX), "error without a value beyond the range");
+    Check(std::fabs(scan.value) > static_cast<double>(FLT_MAX),
+          "error without a value beyond the range");
   }
 
   // What follows the number does not change it.
   const Outcome prefix = Scan(text.substr(0, scan.length));
   Check(prefix.error < 0, "the number's own characters raise an error");
-  Check(prefix.scan.value == scan.value || (std::isnan(prefix.scan.value) && std::isnan(scan.value)),
-        "the number's own characters read another value");
+  Check(
+      prefix.scan.value == scan.value || (std::isnan(prefix.scan.value) && std::isnan(scan.value)),
+      "the number's own characters read another value");
   Check(prefix.scan.length == scan.length, "the number's own characters read another length");
   Check(prefix.scan.has_digits == scan.has_digits, "the number's own characters lose the digits");
   return 0;

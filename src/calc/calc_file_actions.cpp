@@ -17,15 +17,17 @@ struct FilePrompts {
   int message_row;  // "This file was saved utilizing method "
 };
 
-constexpr FilePrompts kAtoCPrompts = {
-    "Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')",
-    "Enter a filename to LOAD (8 letters max. -ex.,'FORMULA')", 21};
+constexpr FilePrompts kAtoCPrompts = {"Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')",
+                                      "Enter a filename to LOAD (8 letters max. -ex.,'FORMULA')",
+                                      21};
 constexpr FilePrompts kMethodDPrompts = {
     "Enter a filename to save (8 letters max. -ex.,'FORMULA1')",
     "Enter filename to load (8 letters max. -ex.,'FORMULA')", 22};
 
 bool IsMethodD(int method) { return method == 4; }
-const FilePrompts& Prompts(int method) { return IsMethodD(method) ? kMethodDPrompts : kAtoCPrompts; }
+const FilePrompts& Prompts(int method) {
+  return IsMethodD(method) ? kMethodDPrompts : kAtoCPrompts;
+}
 
 // The whole file is read (through the error model, so that ErrorTrap prints
 // its line) before anything is taken from it.
@@ -40,7 +42,7 @@ bool ReadWhole(Session& session, const std::string& path, SavedCalc& saved) {
   return read;
 }
 
-// Shows which method a file belongs to and waits for a key.
+// Names the method a file belongs to, on row and row + 1, above the key prompt.
 void OtherMethodMessage(Console& console, int row, float file_method) {
   BlankRow(console, row);
   BlankRow(console, row + 1);

@@ -38,8 +38,7 @@ void TruncateToHundredths(Steps& steps, float& value) {
 
 void CalculateA(Session& session) {
   Calculate(session, session.calc.Rsa, [](const CalcState& c) {
-    return Divide(static_cast<double>(c.Tj) - c.Ta, c.Pd) -
-           (static_cast<double>(c.Rjc) + c.Rcs);
+    return Divide(static_cast<double>(c.Tj) - c.Ta, c.Pd) - (static_cast<double>(c.Rjc) + c.Rcs);
   });
   NegativeSinkMessage(session);
 }
@@ -52,9 +51,8 @@ void CalculateB(Session& session) {
 }
 
 void CalculateC(Session& session) {
-  Calculate(session, session.calc.Rsa, [](const CalcState& c) {
-    return Divide(static_cast<double>(c.Ts) - c.Ta, c.Pd);
-  });
+  Calculate(session, session.calc.Rsa,
+            [](const CalcState& c) { return Divide(static_cast<double>(c.Ts) - c.Ta, c.Pd); });
   NegativeSinkMessage(session);
 }
 

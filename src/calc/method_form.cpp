@@ -114,9 +114,16 @@ void ResultLine(Console& console, std::string_view label, float value) {
 void LegendHeader(Console& console) {
   console.ClearScreen();
   PrintPieces(console,
-              {{"Tj ", 15, 0}, {"=junc.temp", 0, 15}, {"Tc ", 15, 0}, {"=case temp", 0, 15},
-               {"Ts ", 15, 0}, {"= sink temp  ", 0, 15}, {"Ta ", 15, 0},
-               {"=ambient temp", 0, 15}, {"Pd ", 15, 0}, {"=power dissispation", 0, 15}},
+              {{"Tj ", 15, 0},
+               {"=junc.temp", 0, 15},
+               {"Tc ", 15, 0},
+               {"=case temp", 0, 15},
+               {"Ts ", 15, 0},
+               {"= sink temp  ", 0, 15},
+               {"Ta ", 15, 0},
+               {"=ambient temp", 0, 15},
+               {"Pd ", 15, 0},
+               {"=power dissispation", 0, 15}},
               false);
   console.SetColor(15, 0);
   console.PrintText(std::string(80, '\xC4'), false);

@@ -19,8 +19,8 @@ struct TruncateCase {
 TEST(TruncateToHundredths, CutsTowardMinusInfinityWithSingleRoundings) {
   const TruncateCase cases[] = {
       {1.3333333f, 1.33f}, {-0.123f, -0.13f}, {0.29f, 0.29f},  // 0.28 if kept in double
-      {2.5f, 2.5f},        {-2.3f, -2.3f},    {0.0f, 0.0f},     {-0.001f, -0.01f},
-      {1.83333f, 1.83f},   {12345.678f, 12345.67f},
+      {2.5f, 2.5f},        {-2.3f, -2.3f},    {0.0f, 0.0f},
+      {-0.001f, -0.01f},   {1.83333f, 1.83f}, {12345.678f, 12345.67f},
   };
   for (const TruncateCase& c : cases) {
     test::Harness h;

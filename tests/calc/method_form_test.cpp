@@ -26,11 +26,9 @@ TEST(LegendHeader, FillsRowsOneAndTwoAndLeavesThePendingWrap) {
   EXPECT_EQ(h.screen().DumpRowAttrs(1),
             "1-3 15/0, 4-13 0/7, 14-16 15/0, 17-26 0/7, 27-29 15/0, 30-42 0/7, 43-45 15/0, "
             "46-58 0/7, 59-61 15/0, 62-80 0/7");
-  EXPECT_EQ(h.Row(2), std::string(80 * 3, '\0').replace(0, 240, [] {
-    std::string line;
-    for (int i = 0; i < 80; ++i) line.append("─");
-    return line;
-  }()));
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule.append("─");
+  EXPECT_EQ(h.Row(2), rule);
   EXPECT_EQ(h.screen().DumpRowAttrs(2), "1-80 15/0");
   h.console.PrintText("", true);
   EXPECT_EQ(h.screen().Row(), 3);
@@ -115,7 +113,7 @@ TEST(MethodForm, ValueRulesKeepTheDefaultUnlessANumberOtherThanZeroIsTyped) {
     std::string_view answer;
     float Tj;
   };
-  const Case cases[] = {{"\r", 25},   {"0\r", 25},      {"abc\r", 25},      {"-5\r", -5},
+  const Case cases[] = {{"\r", 25},     {"0\r", 25},        {"abc\r", 25},    {"-5\r", -5},
                         {"30 C\r", 30}, {" 1 2 5 \r", 125}, {"\"12\"\r", 12}, {"1.5e2\r", 150}};
   for (const Case& c : cases) {
     test::Harness h;

@@ -1,0 +1,212 @@
+// Drives the real binary in a pseudo-terminal of 80x25 with a long stream of
+// keys that loops through the menus, forms and the interface dialog, throws
+// its output away, and reads its peak and current resident memory from
+// /proc after 100,000 keys and at the end.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// From the start to the method menu, then the loop that ends at the method
+// menu again: methods A (two passes) to D through their result menus, the
+// interface dialog by a table and by the other case styles screen, the
+// summary and the main menu.
+constexpr const char* kToMethodMenu = "  1n ";
+constexpr const char* kLoop =
+    "1n125\r25\r10\r1.5\r.5\ry\r\r\r\r\rnx"
+    "2n9\r2\r3\r1\rnx"
+    "3n9\r2\r3\rnx"
+    "4n9\r2\r3\r1\rnx"
+    "54c2y"
+    "571by"
+    "574576"
+    " x1n ";
+
+constexpr double kLimitKb = 8 * 1024;
+constexpr double kTimeBudgetSeconds = 50;
+
+struct Memory {
+  long hwm_kb = -1;
+  long rss_kb = -1;
+};
+
+Memory ReadMemory(pid_t pid) {
+  Memory memory;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) memory.hwm_kb = std::atol(line.c_str() + 6);
+    if (line.rfind("VmRSS:", 0) == 0) memory.rss_kb = std::atol(line.c_str() + 6);
+  }
+  return memory;
+}
+
+class Driver {
+ public:
+  Driver(int master, int slave, pid_t child) : master_(master), slave_(slave), child_(child) {}
+
+  // Writes keys until `count` have been sent, reading (and dropping) the output.
+  bool Feed(const std::string& stream, std::size_t& sent, std::size_t count) {
+    while (sent < count) {
+      pollfd fds[1] = {{master_, POLLIN | POLLOUT, 0}};
+      if (::poll(fds, 1, 1000) < 0) return false;
+      if ((fds[0].revents & POLLIN) != 0 && !Drain()) return false;
+      if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) return false;
+      if ((fds[0].revents & POLLOUT) != 0) {
+        // Small writes: the child reads them as type-ahead, key by key.
+        const std::size_t at = sent % stream.size();
+        std::size_t n = std::min<std::size_t>({stream.size() - at, count - sent, 256});
+        const ssize_t written = ::write(master_, stream.data() + at, n);
+        if (written < 0 && errno != EAGAIN) return false;
+        if (written > 0) sent += static_cast<std::size_t>(written);
+      }
+    }
+    return true;
+  }
+
+  // Waits until the child has read every key and gone quiet.
+  bool Settle() {
+    auto quiet_since = Clock::now();
+    for (;;) {
+      int waiting = 0;
+      ::ioctl(slave_, FIONREAD, &waiting);
+      pollfd fds[1] = {{master_, POLLIN, 0}};
+      if (::poll(fds, 1, 20) < 0) return false;
+      if ((fds[0].revents & POLLIN) != 0) {
+        if (!Drain()) return false;
+        quiet_since = Clock::now();
+      } else if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) {
+        return false;
+      } else if (waiting == 0 && Clock::now() - quiet_since > std::chrono::milliseconds(200)) {
+        return true;
+      }
+    }
+  }
+
+  unsigned long long output_bytes() const { return output_; }
+
+ private:
+  bool Drain() {
+    char block[65536];
+    for (;;) {
+      const ssize_t n = ::read(master_, block, sizeof block);
+      if (n > 0) {
+        output_ += static_cast<unsigned long long>(n);
+        continue;
+      }
+      return n < 0 && errno == EAGAIN;
+    }
+  }
+
+  int master_;
+  int slave_;
+  pid_t child_;
+  unsigned long long output_ = 0;
+};
+
+void Report(const char* when, std::size_t keys, Memory memory, double seconds) {
+  std::printf("after %zu keys (%.1f s): VmHWM %ld kB (%.2f MB), VmRSS %ld kB (%.2f MB); target "
+              "VmHWM <= 8 MB: %s\n",
+              keys, seconds, memory.hwm_kb, memory.hwm_kb / 1024.0, memory.rss_kb,
+              memory.rss_kb / 1024.0, memory.hwm_kb >= 0 && memory.hwm_kb <= kLimitKb ? "met" : "MISSED");
+  (void)when;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: pty_memory_run HEATSINK [KEYS]\n");
+    return 2;
+  }
+  const std::size_t total = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
+  const std::size_t checkpoint = std::min<std::size_t>(100000, total);
+
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    std::perror("pty_memory_run: openpty");
+    return 1;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::dup2(slave, 2);
+    ::close(master);
+    ::close(slave);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  std::string stream = kLoop;
+  std::string start = kToMethodMenu;
+  Driver driver(master, slave, child);
+  const auto begin = Clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
+
+  std::size_t sent = 0;
+  bool ok = driver.Feed(start, sent, start.size());
+  std::size_t loop_sent = 0;
+  ok = ok && driver.Feed(stream, loop_sent, checkpoint - start.size()) && driver.Settle();
+  sent += loop_sent;
+  if (!ok) {
+    std::fprintf(stderr, "pty_memory_run: the program ended early\n");
+    return 1;
+  }
+  const double first_seconds = elapsed();
+  Report("checkpoint", sent, ReadMemory(child), first_seconds);
+
+  // The rest, in steps, within the time budget.
+  const double rate = static_cast<double>(sent) / first_seconds;
+  std::size_t goal = total;
+  if (static_cast<double>(total - sent) / rate > kTimeBudgetSeconds - first_seconds) {
+    goal = sent + static_cast<std::size_t>(rate * (kTimeBudgetSeconds - first_seconds) * 0.9);
+    std::printf("at %.0f keys/s the full %zu keys would take too long: stopping at %zu keys\n",
+                rate, total, goal);
+  }
+  ok = driver.Feed(stream, loop_sent, goal - start.size()) && driver.Settle();
+  sent = start.size() + loop_sent;
+  if (!ok) {
+    std::fprintf(stderr, "pty_memory_run: the program ended early\n");
+    return 1;
+  }
+  const Memory end = ReadMemory(child);
+  const double seconds = elapsed();
+  Report("end", sent, end, seconds);
+  std::printf("rate: %.0f keys/s through the pty, %.1f MB of output read\n",
+              static_cast<double>(sent) / seconds, static_cast<double>(driver.output_bytes()) / 1e6);
+
+  ::kill(child, SIGTERM);
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  std::printf("wait4 ru_maxrss: %ld kB; exit %s %d\n", usage.ru_maxrss,
+              WIFEXITED(status) ? "status" : "by signal",
+              WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+  ::close(master);
+  ::close(slave);
+  return end.hwm_kb >= 0 && end.hwm_kb <= kLimitKb ? 0 : 1;
+}
