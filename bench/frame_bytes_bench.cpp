@@ -10,6 +10,7 @@
 #include "bench_options.h"
 #include "figures.h"
 #include "frame_file.h"
+#include "key_loop.h"
 #include "recording_terminal.h"
 
 namespace heatsink::bench {
@@ -222,6 +223,24 @@ void BM_Session(benchmark::State& state) {
   Record("session: largest frame", static_cast<double>(most), "bytes", kFullScreenLimit);
 }
 BENCHMARK(BM_Session)->Iterations(10);
+
+// The loop of the long pty run, in process: its bytes a key, to check that
+// the pty run follows the same road (its output a key should match).
+void BM_LongRunLoop(benchmark::State& state) {
+  constexpr int kLoops = 20;
+  std::string keys = kLoopStart;
+  for (int i = 0; i < kLoops; ++i) keys += kLoop;
+  const Road road{"the long-run loop", keys, {"Interface data information"}};
+  double per_key = 0;
+  for (auto _ : state) {
+    RecordingTerminal terminal;
+    if (!RunRoad(state, terminal, road)) return;
+    per_key = static_cast<double>(terminal.total_bytes()) / static_cast<double>(keys.size());
+  }
+  state.counters["bytes_per_key"] = per_key;
+  Record("long-run loop in process, bytes a key", per_key, "bytes");
+}
+BENCHMARK(BM_LongRunLoop)->Iterations(3);
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const Road& road : ScreenRoads())

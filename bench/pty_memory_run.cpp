@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,26 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "key_loop.h"
+
 namespace {
 
+using heatsink::bench::kLoop;
+using heatsink::bench::kLoopStart;
 using Clock = std::chrono::steady_clock;
 
-// From the start to the method menu, then the loop that ends at the method
-// menu again: methods A (two passes) to D through their result menus, the
-// interface dialog by a table and by the other case styles screen, the
-// summary and the main menu.
-constexpr const char* kToMethodMenu = "  1n ";
-constexpr const char* kLoop =
-    "1n125\r25\r10\r1.5\r.5\ry\r\r\r\r\rnx"
-    "2n9\r2\r3\r1\rnx"
-    "3n9\r2\r3\rnx"
-    "4n9\r2\r3\r1\rnx"
-    "54c2y"
-    "571by"
-    "574576"
-    " x1n ";
-
-constexpr double kLimitKb = 8 * 1024;
+constexpr long kLimitKb = 8 * 1024;
 constexpr double kTimeBudgetSeconds = 50;
 
 struct Memory {
@@ -58,7 +48,7 @@ Memory ReadMemory(pid_t pid) {
 
 class Driver {
  public:
-  Driver(int master, int slave, pid_t child) : master_(master), slave_(slave), child_(child) {}
+  Driver(int master, int slave) : master_(master), slave_(slave) {}
 
   // Writes keys until `count` have been sent, reading (and dropping) the output.
   bool Feed(const std::string& stream, std::size_t& sent, std::size_t count) {
@@ -70,7 +60,7 @@ class Driver {
       if ((fds[0].revents & POLLOUT) != 0) {
         // Small writes: the child reads them as type-ahead, key by key.
         const std::size_t at = sent % stream.size();
-        std::size_t n = std::min<std::size_t>({stream.size() - at, count - sent, 256});
+        const std::size_t n = std::min({stream.size() - at, count - sent, std::size_t{256}});
         const ssize_t written = ::write(master_, stream.data() + at, n);
         if (written < 0 && errno != EAGAIN) return false;
         if (written > 0) sent += static_cast<std::size_t>(written);
@@ -115,16 +105,16 @@ class Driver {
 
   int master_;
   int slave_;
-  pid_t child_;
   unsigned long long output_ = 0;
 };
 
-void Report(const char* when, std::size_t keys, Memory memory, double seconds) {
+double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
+
+void Report(std::size_t keys, Memory memory, double seconds) {
   std::printf("after %zu keys (%.1f s): VmHWM %ld kB (%.2f MB), VmRSS %ld kB (%.2f MB); target "
               "VmHWM <= 8 MB: %s\n",
-              keys, seconds, memory.hwm_kb, memory.hwm_kb / 1024.0, memory.rss_kb,
-              memory.rss_kb / 1024.0, memory.hwm_kb >= 0 && memory.hwm_kb <= kLimitKb ? "met" : "MISSED");
-  (void)when;
+              keys, seconds, memory.hwm_kb, Mb(memory.hwm_kb), memory.rss_kb,
+              Mb(memory.rss_kb), memory.hwm_kb >= 0 && memory.hwm_kb <= kLimitKb ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -162,8 +152,8 @@ int main(int argc, char** argv) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 
   std::string stream = kLoop;
-  std::string start = kToMethodMenu;
-  Driver driver(master, slave, child);
+  std::string start = kLoopStart;
+  Driver driver(master, slave);
   const auto begin = Clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
 
@@ -177,7 +167,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double first_seconds = elapsed();
-  Report("checkpoint", sent, ReadMemory(child), first_seconds);
+  Report(sent, ReadMemory(child), first_seconds);
 
   // The rest, in steps, within the time budget.
   const double rate = static_cast<double>(sent) / first_seconds;
@@ -195,9 +185,10 @@ int main(int argc, char** argv) {
   }
   const Memory end = ReadMemory(child);
   const double seconds = elapsed();
-  Report("end", sent, end, seconds);
-  std::printf("rate: %.0f keys/s through the pty, %.1f MB of output read\n",
-              static_cast<double>(sent) / seconds, static_cast<double>(driver.output_bytes()) / 1e6);
+  Report(sent, end, seconds);
+  std::printf("rate: %.0f keys/s through the pty; %.1f MB of output read, %.1f bytes a key\n",
+              static_cast<double>(sent) / seconds, static_cast<double>(driver.output_bytes()) / 1e6,
+              static_cast<double>(driver.output_bytes()) / static_cast<double>(sent));
 
   ::kill(child, SIGTERM);
   int status = 0;
