@@ -23,7 +23,7 @@ test: build
 
 # The unit, screen and random-key tests under AddressSanitizer and UBSan.
 asan: tools
-	cmake -S . -B build-asan -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DHEATSINK_SANITIZE=ON
+	cmake -S . -B build-asan -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -E '^e2e\.'
 

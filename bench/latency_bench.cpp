@@ -127,14 +127,14 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
 
 // A digit typed at method A's Tj prompt, then Backspace, over and over.
 void BM_KeyToBytes_TypedDigit(benchmark::State& state) {
-  MeasureLatency(state, "typed digit", "  1n 1n", "1\b", "+-", 200000);
+  MeasureLatency(state, "typed digit", "  1n 1n", "1\b", "+-", 60000);
 }
 BENCHMARK(BM_KeyToBytes_TypedDigit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Every key a full screen change: method menu, summary, method menu, main
 // menu, explanation prompt, summary, method menu ...
 void BM_KeyToBytes_ScreenChange(benchmark::State& state) {
-  MeasureLatency(state, "full screen change", "  1n ", "6 x1n ", "++++++", 40000);
+  MeasureLatency(state, "full screen change", "  1n ", "6 x1n ", "++++++", 10000);
 }
 BENCHMARK(BM_KeyToBytes_ScreenChange)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

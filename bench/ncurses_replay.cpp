@@ -17,6 +17,7 @@
 #include "console/cp437.h"
 #include "console/frame_painter.h"
 #include "frame_file.h"
+#include "whatif_painter.h"
 
 namespace {
 
@@ -64,6 +65,32 @@ int main(int argc, char** argv) {
   std::vector<std::size_t> ours;
   heatsink::FramePainter painter;
   for (const KeptFrame& frame : frames) ours.push_back(painter.Paint(frame.screen, frame.cursor).size());
+
+  // What two more sequences in FramePainter would save on the same frames.
+  struct Variant {
+    const char* name;
+    heatsink::bench::WhatIfOptions options;
+    std::size_t total = 0;
+  };
+  std::vector<Variant> variants = {{"same method (check: equals FramePainter)", {false, false}},
+                                   {"+ ECH for blank runs", {true, false}},
+                                   {"+ REP for repeated glyphs", {false, true}},
+                                   {"+ ECH and REP", {true, true}}};
+  // HEATSINK_PAINT_DUMP=dir keeps each variant's bytes, frame by frame ("<length>\n<bytes>"),
+  // for check_paint.py to play on a model terminal.
+  const char* paint_dump = std::getenv("HEATSINK_PAINT_DUMP");
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    heatsink::bench::WhatIfPainter what_if(variants[v].options);
+    FILE* dump = nullptr;
+    if (paint_dump != nullptr)
+      dump = std::fopen((std::string(paint_dump) + "/variant" + std::to_string(v)).c_str(), "wb");
+    for (const KeptFrame& frame : frames) {
+      const std::string bytes = what_if.Paint(frame.screen, frame.cursor);
+      variants[v].total += bytes.size();
+      if (dump != nullptr) std::fprintf(dump, "%zu\n%s", bytes.size(), bytes.c_str());
+    }
+    if (dump != nullptr) std::fclose(dump);
+  }
 
   if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) {
     std::fprintf(stderr, "ncurses_replay: no C.UTF-8 locale\n");
@@ -157,5 +184,8 @@ int main(int argc, char** argv) {
   std::printf("ratio ours / ncurses: %.3f (target at most 1.0: %s)\n",
               static_cast<double>(our_total) / static_cast<double>(their_total),
               static_cast<double>(our_total) <= static_cast<double>(their_total) ? "met" : "MISSED");
+  for (const Variant& variant : variants)
+    std::printf("what if FramePainter %-42s %7zu bytes, %.3f of ncurses\n", variant.name,
+                variant.total, static_cast<double>(variant.total) / static_cast<double>(their_total));
   return 0;
 }

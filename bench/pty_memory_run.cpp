@@ -28,7 +28,6 @@ using heatsink::bench::kLoopStart;
 using Clock = std::chrono::steady_clock;
 
 constexpr long kLimitKb = 8 * 1024;
-constexpr double kTimeBudgetSeconds = 50;
 
 struct Memory {
   long hwm_kb = -1;
@@ -50,9 +49,11 @@ class Driver {
  public:
   Driver(int master, int slave) : master_(master), slave_(slave) {}
 
-  // Writes keys until `count` have been sent, reading (and dropping) the output.
-  bool Feed(const std::string& stream, std::size_t& sent, std::size_t count) {
-    while (sent < count) {
+  // Writes keys until `count` have been sent or the deadline has passed,
+  // reading (and dropping) the output.
+  bool Feed(const std::string& stream, std::size_t& sent, std::size_t count,
+            Clock::time_point deadline = Clock::time_point::max()) {
+    while (sent < count && Clock::now() < deadline) {
       pollfd fds[1] = {{master_, POLLIN | POLLOUT, 0}};
       if (::poll(fds, 1, 1000) < 0) return false;
       if ((fds[0].revents & POLLIN) != 0 && !Drain()) return false;
@@ -120,11 +121,13 @@ void Report(std::size_t keys, Memory memory, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: pty_memory_run HEATSINK [KEYS]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: pty_memory_run HEATSINK [KEYS [SECONDS]]\n"
+                         "  SECONDS: time allowed for the whole run, 0 for no limit\n");
     return 2;
   }
-  const std::size_t total = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
+  const std::size_t total = argc >= 3 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
+  const double budget = argc == 4 ? std::strtod(argv[3], nullptr) : 0;
   const std::size_t checkpoint = std::min<std::size_t>(100000, total);
 
   winsize size{};
@@ -169,20 +172,20 @@ int main(int argc, char** argv) {
   const double first_seconds = elapsed();
   Report(sent, ReadMemory(child), first_seconds);
 
-  // The rest, in steps, within the time budget.
-  const double rate = static_cast<double>(sent) / first_seconds;
-  std::size_t goal = total;
-  if (static_cast<double>(total - sent) / rate > kTimeBudgetSeconds - first_seconds) {
-    goal = sent + static_cast<std::size_t>(rate * (kTimeBudgetSeconds - first_seconds) * 0.9);
-    std::printf("at %.0f keys/s the full %zu keys would take too long: stopping at %zu keys\n",
-                rate, total, goal);
-  }
-  ok = driver.Feed(stream, loop_sent, goal - start.size()) && driver.Settle();
+  // The rest, until the time allowed is up.
+  const auto deadline =
+      budget > 0 ? begin + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(budget))
+                 : Clock::time_point::max();
+  ok = driver.Feed(stream, loop_sent, total - start.size(), deadline) && driver.Settle();
   sent = start.size() + loop_sent;
   if (!ok) {
     std::fprintf(stderr, "pty_memory_run: the program ended early\n");
     return 1;
   }
+  if (sent < total)
+    std::printf("the %.0f s allowed ran out after %zu of the %zu keys asked for: the figure "
+                "below is for %zu keys\n", budget, sent, total, sent);
   const Memory end = ReadMemory(child);
   const double seconds = elapsed();
   Report(sent, end, seconds);
@@ -194,7 +197,10 @@ int main(int argc, char** argv) {
   int status = 0;
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
-  std::printf("wait4 ru_maxrss: %ld kB; exit %s %d\n", usage.ru_maxrss,
+  const double child_cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::printf("wait4: ru_maxrss %ld kB, the program's CPU time %.1f s; exit %s %d\n",
+              usage.ru_maxrss, child_cpu,
               WIFEXITED(status) ? "status" : "by signal",
               WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
   ::close(master);
