@@ -42,8 +42,8 @@ int PrintFigures() {
         std::snprintf(text, sizeof text, "<= %g: met", *f.limit);
       } else {
         ++missed;
-        std::snprintf(text, sizeof text, "<= %g: MISSED by %g (%.2fx)", *f.limit, f.value - *f.limit,
-                      *f.limit > 0 ? f.value / *f.limit : 0.0);
+        std::snprintf(text, sizeof text, "<= %g: MISSED by %g (%.2fx)", *f.limit,
+                      f.value - *f.limit, *f.limit > 0 ? f.value / *f.limit : 0.0);
       }
       verdict = text;
     }

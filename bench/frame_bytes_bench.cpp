@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_options.h"
@@ -224,8 +225,9 @@ void BM_Session(benchmark::State& state) {
 }
 BENCHMARK(BM_Session)->Iterations(10);
 
-// The loop of the long pty run, in process: its bytes a key, to check that
-// the pty run follows the same road (its output a key should match).
+// The loop of the long pty run, in process: its bytes a key (the start left
+// out), to check that the pty run follows the same road: its output a key
+// should match.
 void BM_LongRunLoop(benchmark::State& state) {
   constexpr int kLoops = 20;
   std::string keys = kLoopStart;
@@ -235,7 +237,11 @@ void BM_LongRunLoop(benchmark::State& state) {
   for (auto _ : state) {
     RecordingTerminal terminal;
     if (!RunRoad(state, terminal, road)) return;
-    per_key = static_cast<double>(terminal.total_bytes()) / static_cast<double>(keys.size());
+    std::size_t loop_bytes = 0;
+    for (const Frame& frame : terminal.frames())
+      if (frame.keys_read > std::string_view(kLoopStart).size()) loop_bytes += frame.bytes;
+    per_key = static_cast<double>(loop_bytes) /
+              static_cast<double>(keys.size() - std::string_view(kLoopStart).size());
   }
   state.counters["bytes_per_key"] = per_key;
   Record("long-run loop in process, bytes a key", per_key, "bytes");

@@ -76,10 +76,11 @@ std::vector<KeptFrame> ReadFrameFile(const std::string& path, std::string* error
           }
         }
         const int attr = digits[2] << 4 | digits[3];
-        frame.screen.Set(row, col,
-                         Cell{static_cast<std::uint8_t>(digits[0] << 4 | digits[1]),
-                              Attr{static_cast<std::uint8_t>(attr & 15),
-                                   static_cast<std::uint8_t>((attr >> 4) & 7), (attr & 0x80) != 0}});
+        frame.screen.Set(
+            row, col,
+            Cell{static_cast<std::uint8_t>(digits[0] << 4 | digits[1]),
+                 Attr{static_cast<std::uint8_t>(attr & 15),
+                      static_cast<std::uint8_t>((attr >> 4) & 7), (attr & 0x80) != 0}});
       }
     }
     if (cursor_col > Screen::kCols) {

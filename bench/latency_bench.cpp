@@ -28,8 +28,8 @@ class TimingTerminal final : public Terminal {
   TimingTerminal(std::string_view road, std::string_view cycle, std::string_view measured,
                  std::size_t cycles)
       : road_(road), cycle_(cycle), measured_(measured), cycles_(cycles) {
-    samples_.reserve(cycles * static_cast<std::size_t>(
-                                  std::count(measured.begin(), measured.end(), '+')));
+    samples_.reserve(cycles *
+                     static_cast<std::size_t>(std::count(measured.begin(), measured.end(), '+')));
   }
 
   void Present(const Screen& screen, CursorShape cursor) override {
@@ -38,7 +38,8 @@ class TimingTerminal final : public Terminal {
     buffer_ += bytes;
     if (timing_) {
       const auto done = Clock::now();
-      samples_.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(done - start_).count());
+      samples_.push_back(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(done - start_).count());
       bytes_ += bytes.size();
       timing_ = false;
     }
@@ -111,7 +112,8 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
   }
   const std::size_t timed = samples.size();
   // The first keys warm the caches and the allocator; they are left out.
-  samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 20));
+  samples.erase(samples.begin(),
+                samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 20));
   std::sort(samples.begin(), samples.end());
   const double median_us = Percentile(samples, 0.5) / 1000;
   const double p99_us = Percentile(samples, 0.99) / 1000;
@@ -136,7 +138,10 @@ BENCHMARK(BM_KeyToBytes_TypedDigit)->UseManualTime()->Iterations(1)->Unit(benchm
 void BM_KeyToBytes_ScreenChange(benchmark::State& state) {
   MeasureLatency(state, "full screen change", "  1n ", "6 x1n ", "++++++", 10000);
 }
-BENCHMARK(BM_KeyToBytes_ScreenChange)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToBytes_ScreenChange)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace heatsink::bench

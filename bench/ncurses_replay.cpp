@@ -17,7 +17,6 @@
 #include "console/cp437.h"
 #include "console/frame_painter.h"
 #include "frame_file.h"
-#include "whatif_painter.h"
 
 namespace {
 
@@ -28,8 +27,9 @@ using heatsink::Screen;
 using heatsink::bench::KeptFrame;
 
 // PC colours are blue-green-red, curses colours red-green-blue.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
 
 short PairOf(Attr attr) { return static_cast<short>(1 + attr.fg * 8 + attr.bg); }
 
@@ -62,35 +62,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // HEATSINK_PAINT_DUMP=file keeps our bytes, frame by frame ("<length>\n<bytes>"),
+  // for check_paint.py to play on a model terminal.
   std::vector<std::size_t> ours;
   heatsink::FramePainter painter;
-  for (const KeptFrame& frame : frames) ours.push_back(painter.Paint(frame.screen, frame.cursor).size());
-
-  // What two more sequences in FramePainter would save on the same frames.
-  struct Variant {
-    const char* name;
-    heatsink::bench::WhatIfOptions options;
-    std::size_t total = 0;
-  };
-  std::vector<Variant> variants = {{"same method (check: equals FramePainter)", {false, false}},
-                                   {"+ ECH for blank runs", {true, false}},
-                                   {"+ REP for repeated glyphs", {false, true}},
-                                   {"+ ECH and REP", {true, true}}};
-  // HEATSINK_PAINT_DUMP=dir keeps each variant's bytes, frame by frame ("<length>\n<bytes>"),
-  // for check_paint.py to play on a model terminal.
   const char* paint_dump = std::getenv("HEATSINK_PAINT_DUMP");
-  for (std::size_t v = 0; v < variants.size(); ++v) {
-    heatsink::bench::WhatIfPainter what_if(variants[v].options);
-    FILE* dump = nullptr;
-    if (paint_dump != nullptr)
-      dump = std::fopen((std::string(paint_dump) + "/variant" + std::to_string(v)).c_str(), "wb");
-    for (const KeptFrame& frame : frames) {
-      const std::string bytes = what_if.Paint(frame.screen, frame.cursor);
-      variants[v].total += bytes.size();
-      if (dump != nullptr) std::fprintf(dump, "%zu\n%s", bytes.size(), bytes.c_str());
+  FILE* our_dump = paint_dump != nullptr ? std::fopen(paint_dump, "wb") : nullptr;
+  for (const KeptFrame& frame : frames) {
+    const std::string bytes = painter.Paint(frame.screen, frame.cursor);
+    ours.push_back(bytes.size());
+    if (our_dump != nullptr) {
+      std::fprintf(our_dump, "%zu\n", bytes.size());
+      std::fwrite(bytes.data(), 1, bytes.size(), our_dump);
     }
-    if (dump != nullptr) std::fclose(dump);
   }
+  if (our_dump != nullptr) std::fclose(our_dump);
 
   if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) {
     std::fprintf(stderr, "ncurses_replay: no C.UTF-8 locale\n");
@@ -115,7 +101,8 @@ int main(int argc, char** argv) {
   start_color();
   if (LINES != 25 || COLS != 80 || COLORS < 16 || COLOR_PAIRS < 129) {
     endwin();
-    std::fprintf(stderr, "ncurses_replay: %s gives %dx%d, %d colours, %d pairs; need 80x25, 16, 129\n",
+    std::fprintf(stderr,
+                 "ncurses_replay: %s gives %dx%d, %d colours, %d pairs; need 80x25, 16, 129\n",
                  term.c_str(), COLS, LINES, COLORS, COLOR_PAIRS);
     return 1;
   }
@@ -181,11 +168,9 @@ int main(int argc, char** argv) {
   std::printf("ncurses endwin (not counted): %ld bytes\n", end_bytes);
   std::printf("session bytes, FramePainter: %zu\n", our_total);
   std::printf("session bytes, ncurses:      %ld\n", their_total);
-  std::printf("ratio ours / ncurses: %.3f (target at most 1.0: %s)\n",
-              static_cast<double>(our_total) / static_cast<double>(their_total),
-              static_cast<double>(our_total) <= static_cast<double>(their_total) ? "met" : "MISSED");
-  for (const Variant& variant : variants)
-    std::printf("what if FramePainter %-42s %7zu bytes, %.3f of ncurses\n", variant.name,
-                variant.total, static_cast<double>(variant.total) / static_cast<double>(their_total));
+  std::printf(
+      "ratio ours / ncurses: %.3f (target at most 1.0: %s)\n",
+      static_cast<double>(our_total) / static_cast<double>(their_total),
+      static_cast<double>(our_total) <= static_cast<double>(their_total) ? "met" : "MISSED");
   return 0;
 }

@@ -112,18 +112,20 @@ class Driver {
 double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
 void Report(std::size_t keys, Memory memory, double seconds) {
-  std::printf("after %zu keys (%.1f s): VmHWM %ld kB (%.2f MB), VmRSS %ld kB (%.2f MB); target "
-              "VmHWM <= 8 MB: %s\n",
-              keys, seconds, memory.hwm_kb, Mb(memory.hwm_kb), memory.rss_kb,
-              Mb(memory.rss_kb), memory.hwm_kb >= 0 && memory.hwm_kb <= kLimitKb ? "met" : "MISSED");
+  std::printf(
+      "after %zu keys (%.1f s): VmHWM %ld kB (%.2f MB), VmRSS %ld kB (%.2f MB); target "
+      "VmHWM <= 8 MB: %s\n",
+      keys, seconds, memory.hwm_kb, Mb(memory.hwm_kb), memory.rss_kb, Mb(memory.rss_kb),
+      memory.hwm_kb >= 0 && memory.hwm_kb <= kLimitKb ? "met" : "MISSED");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: pty_memory_run HEATSINK [KEYS [SECONDS]]\n"
-                         "  SECONDS: time allowed for the whole run, 0 for no limit\n");
+    std::fprintf(stderr,
+                 "usage: pty_memory_run HEATSINK [KEYS [SECONDS]]\n"
+                 "  SECONDS: time allowed for the whole run, 0 for no limit\n");
     return 2;
   }
   const std::size_t total = argc >= 3 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
@@ -173,10 +175,9 @@ int main(int argc, char** argv) {
   Report(sent, ReadMemory(child), first_seconds);
 
   // The rest, until the time allowed is up.
-  const auto deadline =
-      budget > 0 ? begin + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(budget))
-                 : Clock::time_point::max();
+  const auto deadline = budget > 0 ? begin + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(budget))
+                                   : Clock::time_point::max();
   ok = driver.Feed(stream, loop_sent, total - start.size(), deadline) && driver.Settle();
   sent = start.size() + loop_sent;
   if (!ok) {
@@ -184,8 +185,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (sent < total)
-    std::printf("the %.0f s allowed ran out after %zu of the %zu keys asked for: the figure "
-                "below is for %zu keys\n", budget, sent, total, sent);
+    std::printf(
+        "the %.0f s allowed ran out after %zu of the %zu keys asked for: the figure "
+        "below is for %zu keys\n",
+        budget, sent, total, sent);
   const Memory end = ReadMemory(child);
   const double seconds = elapsed();
   Report(sent, end, seconds);
@@ -197,11 +200,11 @@ int main(int argc, char** argv) {
   int status = 0;
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
-  const double child_cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  const double child_cpu =
+      static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   std::printf("wait4: ru_maxrss %ld kB, the program's CPU time %.1f s; exit %s %d\n",
-              usage.ru_maxrss, child_cpu,
-              WIFEXITED(status) ? "status" : "by signal",
+              usage.ru_maxrss, child_cpu, WIFEXITED(status) ? "status" : "by signal",
               WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
   ::close(master);
   ::close(slave);

@@ -18,8 +18,8 @@
 namespace heatsink::bench {
 
 struct Frame {
-  std::size_t bytes = 0;       // what the painter sent for this frame
-  std::size_t keys_read = 0;   // keys taken before this frame was presented
+  std::size_t bytes = 0;      // what the painter sent for this frame
+  std::size_t keys_read = 0;  // keys taken before this frame was presented
 };
 
 struct KeptFrame {

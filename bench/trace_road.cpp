@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     std::printf("after %zu keys: %zu bytes\n", frame.keys_read, frame.bytes);
   std::printf("%s; %zu keys read of %zu\n", ended ? "program ended" : "keys ran out",
               terminal.keys_read(), keys.size());
-  if (!terminal.kept().empty()) std::fputs(terminal.kept().back().screen.DumpText().c_str(), stdout);
+  if (!terminal.kept().empty())
+    std::fputs(terminal.kept().back().screen.DumpText().c_str(), stdout);
   return 0;
 }

@@ -12,6 +12,14 @@ namespace {
 // when its cells already have the colours in force.
 constexpr int kMaxRewrittenGap = 3;
 
+// A run of at least this many blank cells of one colour is erased with ECH
+// (CSI n X) instead of written: it stays within the row, so nothing outside
+// the 80x25 area is touched, and the erased cells take the background in
+// force, as xterm, VTE, tmux and the linux console all do.
+constexpr int kMinErasedRun = 8;
+
+bool IsBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0 || cell.ch == 255; }
+
 std::size_t Index(int row, int col) {
   return static_cast<std::size_t>((row - 1) * Screen::kCols + (col - 1));
 }
@@ -124,6 +132,20 @@ void FramePainter::Write(std::string& out, const Cell& cell, int col) {
   col_ = col < Screen::kCols ? col + 1 : 0;
 }
 
+int FramePainter::BlankRun(const Screen& screen, int row, int col) const {
+  const Cell& first = screen.At(row, col);
+  int run = 1;
+  while (col + run <= Screen::kCols) {
+    const Cell& next = screen.At(row, col + run);
+    if (!IsBlank(next) || next.attr != first.attr) break;
+    ++run;
+  }
+  // Trailing cells the terminal already shows need no erasing.
+  while (run > 1 && valid_ && screen.At(row, col + run - 1) == shown_[Index(row, col + run - 1)])
+    --run;
+  return run;
+}
+
 std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
   std::string out;
   const bool all = !valid_;
@@ -141,7 +163,17 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
       const Cell& cell = screen.At(row, col);
       Cell& shown = shown_[Index(row, col)];
       if (!all && cell == shown) continue;
+      const int run = IsBlank(cell) ? BlankRun(screen, row, col) : 0;
       MoveTo(out, screen, row, col);
+      if (run >= kMinErasedRun) {
+        SetAttr(out, cell.attr);
+        out += "\x1b[";
+        AppendNumber(out, run);
+        out += 'X';
+        for (int c = col; c < col + run; ++c) shown_[Index(row, c)] = screen.At(row, c);
+        col += run - 1;
+        continue;
+      }
       Write(out, cell, col);
       shown = cell;
     }

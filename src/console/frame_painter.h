@@ -37,6 +37,8 @@ class FramePainter {
   void MoveTo(std::string& out, const Screen& screen, int row, int col);
   void SetAttr(std::string& out, Attr attr);
   void Write(std::string& out, const Cell& cell, int col);
+  // How many blank cells of the same colours start at (row, col) and need painting.
+  int BlankRun(const Screen& screen, int row, int col) const;
 
   CursorDialect dialect_;
   bool valid_ = false;

@@ -17,6 +17,8 @@ namespace {
 // wrap (at the bottom right that scrolls a real window).
 class MiniTerminal {
  public:
+  static constexpr int kErased = -2;  // fg of a cell blanked by ECH
+
   struct Shown {
     std::string glyph = "?";
     int fg = -1;  // -1: the terminal's default colour, never a cell colour of ours
@@ -35,6 +37,11 @@ class MiniTerminal {
         const Cell& cell = screen.At(r, c);
         const Shown& shown = cells_[Index(r, c)];
         ASSERT_EQ(shown.glyph, kCp437Utf8[cell.ch]) << "row " << r << " col " << c;
+        ASSERT_EQ(shown.bg, cell.attr.bg) << "row " << r << " col " << c;
+        if (shown.fg == kErased) {
+          ASSERT_TRUE(cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) << r << ";" << c;
+          continue;
+        }
         ASSERT_EQ(shown.fg, cell.attr.fg) << "row " << r << " col " << c;
         ASSERT_EQ(shown.bg, cell.attr.bg) << "row " << r << " col " << c;
         ASSERT_EQ(shown.blink, cell.attr.blink) << "row " << r << " col " << c;
@@ -103,6 +110,12 @@ class MiniTerminal {
         break;
       case 'C': col += first < 0 ? 1 : first; break;
       case 'D': col -= first < 0 ? 1 : first; break;
+      case 'X':
+        // Erased cells take the background in force; their foreground and
+        // blink no longer matter, as nothing is drawn in them.
+        for (int k = 0; k < (first < 0 ? 1 : first) && col + k <= 80; ++k)
+          cells_[Index(row, col + k)] = Shown{" ", kErased, bg_, false};
+        break;
       case 'J':
         EXPECT_EQ(first, 2);
         EXPECT_EQ(fg_, -1) << "the window is cleared in a cell colour";
@@ -160,7 +173,9 @@ TEST(FramePainterTest, FirstFrameClearsInDefaultColoursThenPaintsEveryCell) {
   screen.PutText("bottom row", {0, 7, true});
   FramePainter painter;
   const std::string bytes = painter.Paint(screen, CursorShape::Hidden);
-  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[0;97;41m ", 0), 0u);
+  // Then every row of blanks in one erase, not 80 written blanks.
+  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[0;97;41m\x1b[80X", 0), 0u);
+  EXPECT_LT(bytes.size(), 25u * 12u + 40u);
   MiniTerminal terminal;
   terminal.Run(bytes);
   terminal.ExpectShows(screen);
@@ -196,7 +211,7 @@ TEST(FramePainterTest, OneChangedCellCostsAMoveAndTheGlyph) {
       {10, 10, 'x', "\x1b[10;10Hx"},
       {1, 1, 130, "\x1b[H\xc3\xa9"},             // é
       {7, 1, 219, "\x1b[7H\xe2\x96\x88"},        // full block
-      {25, 80, 127, "\x1b[25;80H\xe2\x8c\x82"},  // house
+      {25, 80, 127, "\x1b[79C\xe2\x8c\x82"},    // house; the erase of row 25 left the cursor at its start
       {3, 4, 0, "\x1b[3;4H "},                   // the blank filler
   };
   for (const Case& c : cases) {
