@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "calc/saved_calc_file.h"
 #include "console/console.h"
 #include "console/scripted_terminal.h"
 #include "flow/session.h"
@@ -41,6 +43,24 @@ void RemoveWorkDir() {
   std::error_code ignored;
   std::filesystem::current_path(HomeDir(), ignored);
   std::filesystem::remove_all(WorkDir(), ignored);
+}
+
+// Every file a save left reads back as a record, and no temporary file of a
+// save is left behind.
+void CheckSavedFiles() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(WorkDir(), ignored)) {
+    const std::string name = entry.path().filename().string();
+    const auto ends_with = [&name](std::string_view end) {
+      return name.size() >= end.size() &&
+             name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    // Typed names all end in ".USR", so this can only be a save's own file.
+    Check(name.rfind(".heatsink-", 0) != 0 || !ends_with(".tmp"), "a save left its temporary file");
+    if (!ends_with(".USR")) continue;
+    SavedCalc saved;
+    Check(ReadSavedCalcFile(entry.path().string(), saved) == 0, "a saved file does not read back");
+  }
 }
 
 // Files a run saved; each run starts in an empty directory.
@@ -84,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Screen& screen = console.screen();
   Check(screen.Row() >= 1 && screen.Row() <= Screen::kRows, "cursor row off the screen");
   Check(screen.Col() >= 1 && screen.Col() <= Screen::kCols + 1, "cursor column off the screen");
+  CheckSavedFiles();
   EmptyWorkDir();
   std::filesystem::current_path(HomeDir());
   return 0;

@@ -112,7 +112,9 @@ const LetterKey* FindLetter(const std::array<LetterKey, N>& table, char final) {
 struct Step {
   std::size_t length = 0;
   std::optional<Key> key;
-  bool drop_rest = false;  // an overlong sequence: drop until its final byte
+  // An overlong sequence cut off by the end of the bytes: the rest is dropped
+  // by the same rules that would have parsed it, up to its final byte.
+  DropPhase drop_rest = DropPhase::kNone;
 };
 constexpr Step kNeedMore{};
 
@@ -236,11 +238,14 @@ Step CsiAt(std::string_view b, bool final) {
   // the standard; no sequence we could be sent uses '$' as an intermediate.
   while (i < b.size() && IsIntermediate(Byte(b, i)) && b[i] != '$') ++i;
   if (i == b.size()) {
-    if (i >= KeyDecoder::kMaxSequence) return {i, kUnknown, true};
+    if (i >= KeyDecoder::kMaxSequence)
+      return {i, kUnknown, i > params_end ? DropPhase::kCsiIntermediates : DropPhase::kCsiParameters};
     return final ? Step{i, kUnknown} : kNeedMore;
   }
   const std::uint8_t f = Byte(b, i);
   if (!IsFinal(f) && f != '$') return {i, kUnknown};  // cut short by a plain byte
+  // However its bytes arrive, a sequence this long is no key.
+  if (i + 1 > KeyDecoder::kMaxSequence) return {i + 1, kUnknown};
   return {i + 1, CsiKey(b.substr(2, params_end - 2), b.substr(params_end, i - params_end),
                         static_cast<char>(f))};
 }
@@ -251,10 +256,11 @@ Step Ss3At(std::string_view b, bool final) {
   if (b.size() == 2) return final ? Step{2, alt_o} : kNeedMore;
   std::size_t i = 2;
   while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) ++i;
-  if (i >= KeyDecoder::kMaxSequence) return {i, kUnknown, true};
+  if (i == b.size() && i >= KeyDecoder::kMaxSequence) return {i, kUnknown, DropPhase::kSs3};
   if (i == b.size()) return final ? Step{i, kUnknown} : kNeedMore;
   const std::uint8_t f = Byte(b, i);
   if (!IsFinal(f)) return {i, i == 2 ? alt_o : kUnknown};
+  if (i + 1 > KeyDecoder::kMaxSequence) return {i + 1, kUnknown};
   return {i + 1, Ss3Key(b.substr(2, i - 2), static_cast<char>(f))};
 }
 
@@ -284,6 +290,28 @@ Step EscapeAt(std::string_view b, bool final) {
   return {2, kUnknown};  // Alt with punctuation or a control key
 }
 
+struct DropStep {
+  DropPhase phase;
+  bool consumed;
+};
+
+// One byte of the rest of an overlong sequence, read as the parser reads it.
+DropStep DropByte(DropPhase phase, std::uint8_t c) {
+  switch (phase) {
+    case DropPhase::kCsiParameters:
+      if (IsParameter(c)) return {phase, true};
+      [[fallthrough]];
+    case DropPhase::kCsiIntermediates:
+      if (IsIntermediate(c) && c != '$') return {DropPhase::kCsiIntermediates, true};
+      return {DropPhase::kNone, IsFinal(c) || c == '$'};
+    case DropPhase::kSs3:
+      if ((c >= '0' && c <= '9') || c == ';') return {phase, true};
+      return {DropPhase::kNone, IsFinal(c)};
+    case DropPhase::kNone: break;
+  }
+  return {DropPhase::kNone, false};
+}
+
 Step DecodeAt(std::string_view b, bool final) {
   const std::uint8_t c = Byte(b, 0);
   if (c == kEscape) return EscapeAt(b, final);
@@ -308,13 +336,14 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::TimePassed(int milliseconds) {
-  if (held_.empty()) return;
+  // The rest of a dropped sequence that never came ends with the timeout too.
+  if (held_.empty() && dropping_ == DropPhase::kNone) return;
   waited_ms_ += std::max(milliseconds, 0);
   if (waited_ms_ >= kEscapeTimeoutMs) Decode(true);
 }
 
 std::optional<int> KeyDecoder::MsUntilTimeout() const {
-  if (held_.empty()) return std::nullopt;
+  if (held_.empty() && dropping_ == DropPhase::kNone) return std::nullopt;
   return std::max(kEscapeTimeoutMs - waited_ms_, 0);
 }
 
@@ -329,21 +358,17 @@ void KeyDecoder::Clear() {
   held_.clear();
   keys_.clear();
   waited_ms_ = 0;
-  dropping_ = false;
+  dropping_ = DropPhase::kNone;
 }
 
 void KeyDecoder::Decode(bool final) {
   const std::string_view bytes = held_;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    if (dropping_) {
-      const std::uint8_t c = Byte(bytes, pos);
-      if (IsParameter(c) || IsIntermediate(c)) {
-        ++pos;
-        continue;
-      }
-      dropping_ = false;
-      if (IsFinal(c)) ++pos;
+    if (dropping_ != DropPhase::kNone) {
+      const DropStep drop = DropByte(dropping_, Byte(bytes, pos));
+      dropping_ = drop.phase;
+      if (drop.consumed) ++pos;
       continue;
     }
     const Step step = DecodeAt(bytes.substr(pos), final);
@@ -354,7 +379,7 @@ void KeyDecoder::Decode(bool final) {
   }
   held_.erase(0, pos);
   if (final) {
-    dropping_ = false;
+    dropping_ = DropPhase::kNone;
     waited_ms_ = 0;
   }
 }

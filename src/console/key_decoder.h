@@ -13,6 +13,9 @@
 
 namespace heatsink {
 
+// Where the decoder is in the rest of an overlong sequence it is dropping.
+enum class DropPhase { kNone, kCsiParameters, kCsiIntermediates, kSs3 };
+
 class KeyDecoder {
  public:
   // How long a lone Escape, or a sequence cut off in the middle, waits for
@@ -42,7 +45,7 @@ class KeyDecoder {
   std::string held_;
   std::deque<Key> keys_;
   int waited_ms_ = 0;
-  bool dropping_ = false;  // inside an overlong sequence
+  DropPhase dropping_ = DropPhase::kNone;  // inside an overlong sequence
 };
 
 }  // namespace heatsink
