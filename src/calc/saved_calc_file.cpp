@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "console/number_format.h"
@@ -97,29 +98,41 @@ std::string SavedCalcFileName(std::string_view typed) {
   return name;
 }
 
+namespace {
+
+// The values of each form, in the order of the file.
+using Field = float CalcState::*;
+constexpr std::array<Field, kAtoCValueCount> kAtoCFields = {
+    &CalcState::Tj,  &CalcState::Ta,  &CalcState::Pd, &CalcState::Rjc,
+    &CalcState::Rcs, &CalcState::Rsa, &CalcState::Tc, &CalcState::Ts};
+constexpr std::array<Field, kMethodDValueCount> kMethodDFields = {
+    &CalcState::Tj, &CalcState::Ta, &CalcState::Pd, &CalcState::Rjc, &CalcState::Rcs,
+    &CalcState::Rca};
+
+template <std::size_t N>
+std::vector<float> Values(const CalcState& c, const std::array<Field, N>& fields) {
+  std::vector<float> values;
+  for (Field field : fields) values.push_back(c.*field);
+  return values;
+}
+
+template <std::size_t N>
+void Apply(const std::vector<float>& values, CalcState& c, const std::array<Field, N>& fields) {
+  if (values.size() < N) return;
+  for (std::size_t i = 0; i < N; ++i) c.*fields[i] = values[i];
+}
+
+}  // namespace
+
 SavedCalc SavedCalcFromState(const CalcState& c, bool method_d_form) {
-  if (method_d_form) return {c.Method, {c.Tj, c.Ta, c.Pd, c.Rjc, c.Rcs, c.Rca}};
-  return {c.Method, {c.Tj, c.Ta, c.Pd, c.Rjc, c.Rcs, c.Rsa, c.Tc, c.Ts}};
+  return {c.Method, method_d_form ? Values(c, kMethodDFields) : Values(c, kAtoCFields)};
 }
 
 void ApplySavedCalc(const SavedCalc& saved, CalcState& c) {
-  const std::vector<float>& v = saved.values;
-  if (saved.file_method == 4 && v.size() >= kMethodDValueCount) {
-    c.Tj = v[0];
-    c.Ta = v[1];
-    c.Pd = v[2];
-    c.Rjc = v[3];
-    c.Rcs = v[4];
-    c.Rca = v[5];
-  } else if (saved.file_method != 4 && v.size() >= kAtoCValueCount) {
-    c.Tj = v[0];
-    c.Ta = v[1];
-    c.Pd = v[2];
-    c.Rjc = v[3];
-    c.Rcs = v[4];
-    c.Rsa = v[5];
-    c.Tc = v[6];
-    c.Ts = v[7];
+  if (saved.file_method == 4) {
+    Apply(saved.values, c, kMethodDFields);
+  } else {
+    Apply(saved.values, c, kAtoCFields);
   }
 }
 

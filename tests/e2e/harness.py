@@ -104,6 +104,17 @@ class Pane:
                 raise AssertionError(f"timed out waiting for {text!r}\n" + "\n".join(rows))
             time.sleep(0.03)
 
+    def wait_until(self, check, timeout=5.0, what="the expected screen"):
+        """Waits until check(rows) holds; the screen settles after resizes."""
+        deadline = time.time() + timeout
+        while True:
+            rows = self.screen()
+            if check(rows):
+                return rows
+            if time.time() > deadline:
+                raise AssertionError(f"timed out waiting for {what}\n" + "\n".join(rows))
+            time.sleep(0.03)
+
     def wait_gone(self, text, timeout=5.0):
         deadline = time.time() + timeout
         while any(text in r for r in self.screen()):
@@ -156,6 +167,16 @@ class Pane:
         self.wait_for("This program will provide:")
         self.send(" ")
         self.wait_for("SELECT DESIRED OPTION", row=24)
+
+    def to_method_menu(self):
+        """From a fresh start to the method menu, past the equation summary."""
+        self.past_start_screens()
+        self.send("1")
+        self.wait_for("thermal performance (Y/N)", row=3)
+        self.send("n")
+        self.wait_for("Solving for the thermal resistance", row=3)
+        self.send(" ")
+        self.wait_for("Exit to main menu", row=16)
 
 
 def _children(parent):

@@ -9,16 +9,6 @@ import harness
 from harness import Pane
 
 
-def to_method_menu(p):
-    p.past_start_screens()
-    p.send("1")
-    p.wait_for("thermal performance (Y/N)", row=3)
-    p.send("n")
-    p.wait_for("Solving for the thermal resistance", row=3)
-    p.send(" ")
-    p.wait_for("Exit to main menu", row=16)
-
-
 def answer(p, prompts):
     for row, label, value in prompts:
         p.wait_for(f"Enter value for {label} <", row=row)
@@ -39,7 +29,7 @@ def test_save_then_load_in_a_new_run(binary):
     work = tempfile.mkdtemp(prefix="heatsink-save-")
     try:
         with Pane(binary, cwd=work) as p:
-            to_method_menu(p)
+            p.to_method_menu()
             p.send("1")
             p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
             p.send("n")
@@ -61,7 +51,7 @@ def test_save_then_load_in_a_new_run(binary):
         assert sorted(os.listdir(work)) == ["MYCALC.USR"], os.listdir(work)
 
         with Pane(binary, cwd=work) as p:
-            to_method_menu(p)
+            p.to_method_menu()
             p.send("1")
             p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
             p.send("y")

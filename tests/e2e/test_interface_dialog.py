@@ -5,19 +5,9 @@ import harness
 from harness import Pane
 
 
-def to_method_menu(p):
-    p.past_start_screens()
-    p.send("1")
-    p.wait_for("thermal performance (Y/N)", row=3)
-    p.send("n")
-    p.wait_for("Solving for the thermal resistance", row=3)
-    p.send(" ")
-    p.wait_for("Exit to main menu", row=16)
-
-
 def test_confirmed_value_is_method_a_default(binary):
     with Pane(binary) as p:
-        to_method_menu(p)
+        p.to_method_menu()
         p.send("5")
         rows = p.wait_for("Select case style:", row=18)
         assert rows[9].rstrip() == " " * 30 + "[ 4 ] TO-220", rows[9]

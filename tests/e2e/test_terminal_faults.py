@@ -61,10 +61,13 @@ def test_resize_storm_while_typing(binary):
                 typed += str(i % 10)
             time.sleep(0.05)
         p.resize(80, 25)
-        rows = p.wait_for(PROMPT_TJ + typed, row=8)
-        assert rows[0].startswith("Tj =junc.tempTc =case temp")
-        assert rows[1] == "─" * 80
-        assert rows[4].startswith("METHOD (A)-->          RΘsa = ───────────")
+        p.wait_until(lambda rows: len(rows) == 25
+                     and rows[7].rstrip() == PROMPT_TJ + typed
+                     and rows[0].startswith("Tj =junc.tempTc =case temp")
+                     and rows[1] == "─" * 80
+                     and rows[4].startswith("METHOD (A)-->          RΘsa = ───────────")
+                     and not any("80x25" in r for r in rows),
+                     what="the whole form after the resizes")
 
 
 def _signal_at(binary, sig, get_there):
