@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/methods.h"
 #include "calc/saved_calc_file.h"
 #include "console/line_entry.h"
 #include "console/run_time_error.h"
@@ -24,7 +25,6 @@ constexpr FilePrompts kMethodDPrompts = {
     "Enter a filename to save (8 letters max. -ex.,'FORMULA1')",
     "Enter filename to load (8 letters max. -ex.,'FORMULA')", 22};
 
-bool IsMethodD(int method) { return method == 4; }
 const FilePrompts& Prompts(int method) {
   return IsMethodD(method) ? kMethodDPrompts : kAtoCPrompts;
 }

@@ -5,6 +5,7 @@
 
 #include "calc/calc_screens.h"
 #include "calc/calculations.h"
+#include "calc/methods.h"
 #include "console/cp437_text.h"
 #include "console/text_rows.h"
 #include "console/value_prompt.h"
@@ -78,7 +79,6 @@ const FormLayout& Layout(int method) {
   return kForms[method - 1];
 }
 
-bool IsMethodD(int method) { return method == 4; }
 
 void DrawFormula(Console& console, const FormLayout& layout) {
   console.SetColor(15, 0);
@@ -132,7 +132,7 @@ void LegendHeader(Console& console) {
 Next MethodForm(Session& session, int method) {
   Console& console = session.console;
   CalcState& calc = session.calc;
-  if (method < 1 || method > 4) return Go(ScreenId::MethodMenu);
+  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
   const FormLayout& layout = Layout(method);
 
   calc.PreEntry = 0;

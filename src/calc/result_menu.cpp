@@ -4,6 +4,7 @@
 
 #include "calc/calc_file_actions.h"
 #include "calc/calc_screens.h"
+#include "calc/methods.h"
 #include "console/text_rows.h"
 
 namespace heatsink {
@@ -12,8 +13,6 @@ namespace {
 constexpr std::string_view kMenuLine =
     "[S] Save value [L] Load saved file [R] Restart Calculation [X] Exit [C]lear";
 
-bool IsMethodD(int method) { return method == 4; }
-bool IsMethod(int method) { return method >= 1 && method <= 4; }
 
 void DrawResultMenu(Console& console) {
   BlankRow(console, 20);
