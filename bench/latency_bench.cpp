@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/frame_painter.h"
+#include "terminal/frame_painter.h"
 #include "figures.h"
 #include "flow/session.h"
 #include "shell/program.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/frame_painter.h"
+#include "terminal/frame_painter.h"
 #include "frame_file.h"
 
 namespace {

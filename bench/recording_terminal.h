@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/frame_painter.h"
+#include "terminal/frame_painter.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 

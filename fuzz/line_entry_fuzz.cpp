@@ -12,7 +12,7 @@
 #include "console/line_editor.h"
 #include "console/line_entry.h"
 #include "console/run_time_error.h"
-#include "console/scripted_terminal.h"
+#include "terminal/scripted_terminal.h"
 #include "fuzz_keys.h"
 
 namespace {

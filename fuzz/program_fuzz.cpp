@@ -13,7 +13,7 @@
 
 #include "calc/saved_calc_file.h"
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "terminal/scripted_terminal.h"
 #include "flow/session.h"
 #include "fuzz_keys.h"
 #include "shell/program.h"

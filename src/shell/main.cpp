@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/posix_terminal.h"
+#include "posix/posix_terminal.h"
 #include "shell/program.h"
 
 extern char** environ;

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/run_time_error.h"
-#include "console/scripted_terminal.h"
+#include "terminal/scripted_terminal.h"
 
 namespace heatsink {
 namespace {

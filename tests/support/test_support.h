@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_terminal.h"
+#include "terminal/scripted_terminal.h"
 #include "flow/session.h"
 #include "shell/program.h"
 

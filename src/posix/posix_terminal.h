@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/frame_painter.h"
-#include "console/key_decoder.h"
+#include "terminal/frame_painter.h"
+#include "terminal/key_decoder.h"
 #include "console/terminal.h"
 
 namespace heatsink {

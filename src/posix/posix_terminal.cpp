@@ -1,4 +1,4 @@
-#include "console/posix_terminal.h"
+#include "posix/posix_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>

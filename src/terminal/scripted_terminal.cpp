@@ -1,4 +1,4 @@
-#include "console/scripted_terminal.h"
+#include "terminal/scripted_terminal.h"
 
 namespace heatsink {
 

@@ -1,4 +1,4 @@
-#include "console/frame_painter.h"
+#include "terminal/frame_painter.h"
 
 #include <gtest/gtest.h>
 
