@@ -1,0 +1,278 @@
+#include "calc/safe_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace heatsink {
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel allows when it follows links
+constexpr int kTemporaryNameTries = 100;
+
+FileError FromErrno(int errno_value, bool creating = false) {
+  return FileError{ErrorFromErrno(errno_value, creating)};
+}
+
+// The directory part of path, with its closing "/"; empty for a bare name.
+std::string DirectoryPrefix(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string prefix = DirectoryPrefix(path);
+  return prefix.empty() ? std::string(".") : prefix;
+}
+
+FileResult<std::string> ReadLink(const std::string& link) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return FromErrno(errno);
+    if (static_cast<std::size_t>(length) < buffer.size())
+      return std::string(buffer.data(), static_cast<std::size_t>(length));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Follows symbolic links from path to the file they lead to, which need not
+// exist yet (a dangling link makes its target). `found` tells whether it does.
+FileResult<std::string> FollowLinks(const std::string& path, struct stat& info, bool& found) {
+  std::string target = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    if (::lstat(target.c_str(), &info) != 0) {
+      if (errno != ENOENT) return FromErrno(errno);
+      found = false;
+      return target;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      found = true;
+      return target;
+    }
+    FileResult<std::string> link = ReadLink(target);
+    if (!link) return FileError{link.error()};
+    target = link.value().starts_with('/') ? link.value() : DirectoryPrefix(target) + link.value();
+  }
+  return FileError{error::kPathFileAccessError};
+}
+
+// The system's own check, with the caller's effective ids. The superuser
+// passes every permission check, yet a file that grants nobody write
+// permission has been protected on purpose, so that is refused too.
+FileStatus CheckWritable(const std::string& target, const struct stat& info) {
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return FromErrno(errno);
+  if (::geteuid() == 0 && (info.st_mode & 0222) == 0) return FileError{error::kPermissionDenied};
+  return Done{};
+}
+
+bool DirectoryTakesNewFile(const std::string& target) {
+  return ::faccessat(AT_FDCWD, DirectoryOf(target).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+FileStatus WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t written = ::write(fd, content.data(), content.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return FromErrno(errno);
+    if (written == 0) return FileError{error::kDiskFull};
+    content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return Done{};
+}
+
+FileStatus SyncAndClose(int fd) {
+  const bool synced = ::fsync(fd) == 0;
+  const int sync_errno = errno;
+  if (::close(fd) != 0 && synced) return FromErrno(errno);
+  if (!synced) return FromErrno(sync_errno);
+  return Done{};
+}
+
+void SyncDirectory(const std::string& target) {
+  const int fd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The file is in place already; a failure here only weakens durability.
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// A name no other save can have taken or guessed, as mkstemp makes them.
+std::string UnpredictableName(const std::string& target) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string name = DirectoryPrefix(target) + ".heatsink-";
+  for (int i = 0; i < 12; ++i) name.push_back(kLetters[random() % kLetters.size()]);
+  name.append(".tmp");
+  return name;
+}
+
+// The file a replacement is written to. Unnamed (O_TMPFILE) where the file
+// system offers it: it only gets a name once it is complete, so even a
+// kill -9 or a power cut leaves nothing. Else a named one, removed by the
+// destructor on every road where it has not taken the target's place.
+class Temporary {
+ public:
+  static FileResult<Temporary> Create(const std::string& target, bool unnamed) {
+#ifdef O_TMPFILE
+    if (unnamed && ::access("/proc/self/fd", X_OK) == 0) {
+      const int fd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd >= 0) return Temporary(fd, "", true);
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return FromErrno(errno, true);
+    }
+#else
+    (void)unnamed;
+#endif
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+      std::string name = UnpredictableName(target);
+      const int fd =
+          ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      if (fd >= 0) return Temporary(fd, std::move(name), false);
+      if (errno != EEXIST) return FromErrno(errno, true);
+    }
+    return FileError{error::kPathFileAccessError};
+  }
+
+  Temporary(Temporary&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), unnamed_(other.unnamed_) {
+    other.name_.clear();
+  }
+  Temporary& operator=(Temporary&&) = delete;
+  ~Temporary() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!name_.empty()) ::unlink(name_.c_str());
+  }
+
+  int fd() const { return fd_; }
+
+  // Puts the complete file in the target's place. The file must still be
+  // open when it is unnamed: it is reached through its descriptor.
+  FileStatus Publish(const std::string& target, bool replacing) {
+    if (unnamed_) {
+      if (!replacing && LinkTo(target)) return Done{};
+      if (!replacing && errno != EEXIST) return FromErrno(errno, true);
+      // A link cannot replace a name: link under a name of our own, then rename.
+      if (FileStatus named = LinkUnderUnpredictableName(target); !named) return named;
+    }
+    if (::rename(name_.c_str(), target.c_str()) != 0) return FromErrno(errno, true);
+    name_.clear();
+    return Done{};
+  }
+
+  FileStatus Close() {
+    if (::close(std::exchange(fd_, -1)) != 0) return FromErrno(errno);
+    return Done{};
+  }
+
+ private:
+  Temporary(int fd, std::string name, bool unnamed)
+      : fd_(fd), name_(std::move(name)), unnamed_(unnamed) {}
+
+  bool LinkTo(const std::string& name) const {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+
+  FileStatus LinkUnderUnpredictableName(const std::string& target) {
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+      std::string name = UnpredictableName(target);
+      if (LinkTo(name)) {
+        name_ = std::move(name);
+        return Done{};
+      }
+      if (errno != EEXIST) return FromErrno(errno, true);
+    }
+    return FileError{error::kPathFileAccessError};
+  }
+
+  int fd_;
+  std::string name_;  // empty while unnamed, and once in the target's place
+  bool unnamed_;
+};
+
+// Mode without set-user-ID and set-group-ID; the owner and group where the
+// system lets this user give them (else the group alone, else neither).
+void KeepModeAndOwner(int fd, const SavePlan& plan) {
+  if (::fchown(fd, plan.owner, plan.group) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), plan.group);
+  (void)::fchmod(fd, plan.mode & 01777);
+}
+
+FileStatus WriteReplacement(const SavePlan& plan, std::string_view content,
+                            const SaveOptions& options) {
+  FileResult<Temporary> created = Temporary::Create(plan.target, options.unnamed_temporary);
+  if (!created) return FileError{created.error()};
+  Temporary& temporary = created.value();
+  const bool replacing = plan.way == SaveWay::Replace;
+  if (replacing) KeepModeAndOwner(temporary.fd(), plan);
+  if (FileStatus written = WriteAll(temporary.fd(), content); !written) return written;
+  if (::fsync(temporary.fd()) != 0) return FromErrno(errno);
+  if (FileStatus placed = temporary.Publish(plan.target, replacing); !placed) return placed;
+  if (FileStatus closed = temporary.Close(); !closed) return closed;
+  SyncDirectory(plan.target);
+  return Done{};
+}
+
+// The one road that is not all-or-nothing. The new line is written over the
+// old one before the rest is cut off, so a write that fails keeps as much of
+// the old file as it can; every failure is still reported.
+FileStatus WriteInPlace(const SavePlan& plan, std::string_view content) {
+  const int fd = ::open(plan.target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return FileError{error::kPathFileAccessError};
+  }
+  FileStatus written = WriteAll(fd, content);
+  if (written && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+    written = FromErrno(errno);
+  if (!written) {
+    ::close(fd);
+    return written;
+  }
+  return SyncAndClose(fd);
+}
+
+}  // namespace
+
+FileResult<SavePlan> PlanSave(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return FileError{error::kBadFileName};
+  struct stat info {};
+  bool found = false;
+  FileResult<std::string> target = FollowLinks(path, info, found);
+  if (!target) return FileError{target.error()};
+  SavePlan plan;
+  plan.target = std::move(target.value());
+  if (!found) return plan;
+  if (!S_ISREG(info.st_mode)) return FileError{error::kPathFileAccessError};
+  if (FileStatus writable = CheckWritable(plan.target, info); !writable)
+    return FileError{writable.error()};
+  plan.mode = info.st_mode;
+  plan.owner = info.st_uid;
+  plan.group = info.st_gid;
+  const bool other_names = info.st_nlink > 1;
+  plan.way =
+      other_names || !DirectoryTakesNewFile(plan.target) ? SaveWay::WriteInPlace : SaveWay::Replace;
+  return plan;
+}
+
+FileStatus SaveFile(const std::string& path, std::string_view content, SaveOptions options) {
+  FileResult<SavePlan> plan = PlanSave(path);
+  if (!plan) return FileError{plan.error()};
+  if (plan.value().way == SaveWay::WriteInPlace) return WriteInPlace(plan.value(), content);
+  FileStatus replaced = WriteReplacement(plan.value(), content, options);
+  // A directory may refuse what its permission bits promised (a sticky
+  // directory, a security module); the file itself may still be written.
+  if (!replaced && replaced.error() == error::kPermissionDenied &&
+      plan.value().way == SaveWay::Replace)
+    return WriteInPlace(plan.value(), content);
+  return replaced;
+}
+
+}  // namespace heatsink
