@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <random>
 #include <utility>
 #include <vector>
@@ -112,6 +114,65 @@ std::string UnpredictableName(const std::string& target) {
   return name;
 }
 
+#ifdef O_TMPFILE
+bool LinkTo(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A link cannot replace a name: the unnamed file is linked under a name of
+// its own, which is renamed over the target (or removed when that fails).
+FileStatus LinkOver(int fd, const std::string& target) {
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const std::string name = UnpredictableName(target);
+    if (!LinkTo(fd, name)) {
+      if (errno == EEXIST) continue;
+      return FromErrno(errno, true);
+    }
+    if (::rename(name.c_str(), target.c_str()) == 0) return Done{};
+    const int rename_errno = errno;
+    ::unlink(name.c_str());
+    return FromErrno(rename_errno, true);
+  }
+  return FileError{error::kPathFileAccessError};
+}
+
+bool IsSameFile(int fd, const std::string& name) {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd, &open_file) == 0 && ::stat(name.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+// Between the link and the rename the file has a name of its own; were the
+// program killed just then (SIGKILL), that name would stay behind. A child
+// process takes the two steps, and finishes them even when the program is
+// killed. Where no child can be made, they are taken here.
+FileStatus LinkOverInChild(int fd, const std::string& target) {
+  // The child blocks every signal that can be blocked: the hang-up that the
+  // program's end sends to its terminal's processes must not stop it either.
+  sigset_t all;
+  sigset_t before;
+  ::sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &before);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(LinkOver(fd, target).error());
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (child < 0) return LinkOver(fd, target);
+  int status = 0;
+  pid_t waited = 0;
+  do {
+    waited = ::waitpid(child, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  if (waited == child && WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 0) return Done{};
+    return FileError{WEXITSTATUS(status)};
+  }
+  // The child's report is lost (SIGCHLD ignored): the target tells.
+  return IsSameFile(fd, target) ? FileStatus(Done{}) : FileError{error::kDeviceIoError};
+}
+#endif
+
 // The file a replacement is written to. Unnamed (O_TMPFILE) where the file
 // system offers it: it only gets a name once it is complete, so even a
 // kill -9 or a power cut leaves nothing. Else a named one, removed by the
@@ -153,12 +214,15 @@ class Temporary {
   // Puts the complete file in the target's place. The file must still be
   // open when it is unnamed: it is reached through its descriptor.
   FileStatus Publish(const std::string& target, bool replacing) {
+#ifdef O_TMPFILE
     if (unnamed_) {
-      if (!replacing && LinkTo(target)) return Done{};
+      if (!replacing && LinkTo(fd_, target)) return Done{};
       if (!replacing && errno != EEXIST) return FromErrno(errno, true);
-      // A link cannot replace a name: link under a name of our own, then rename.
-      if (FileStatus named = LinkUnderUnpredictableName(target); !named) return named;
+      return LinkOverInChild(fd_, target);
     }
+#else
+    (void)replacing;
+#endif
     if (::rename(name_.c_str(), target.c_str()) != 0) return FromErrno(errno, true);
     name_.clear();
     return Done{};
@@ -172,23 +236,6 @@ class Temporary {
  private:
   Temporary(int fd, std::string name, bool unnamed)
       : fd_(fd), name_(std::move(name)), unnamed_(unnamed) {}
-
-  bool LinkTo(const std::string& name) const {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  }
-
-  FileStatus LinkUnderUnpredictableName(const std::string& target) {
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-      std::string name = UnpredictableName(target);
-      if (LinkTo(name)) {
-        name_ = std::move(name);
-        return Done{};
-      }
-      if (errno != EEXIST) return FromErrno(errno, true);
-    }
-    return FileError{error::kPathFileAccessError};
-  }
 
   int fd_;
   std::string name_;  // empty while unnamed, and once in the target's place
