@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -43,20 +44,22 @@ FileResult<std::string> ReadLink(const std::string& link) {
   }
 }
 
-// Follows symbolic links from path to the file they lead to, which need not
-// exist yet (a dangling link makes its target). `found` tells whether it does.
-FileResult<std::string> FollowLinks(const std::string& path, struct stat& info, bool& found) {
+// Where a name's symbolic links lead: the file there, if there is one yet
+// (a dangling link makes its target).
+struct LinkEnd {
+  std::string target;
+  std::optional<struct stat> existing;
+};
+
+FileResult<LinkEnd> FollowLinks(const std::string& path) {
   std::string target = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
     if (::lstat(target.c_str(), &info) != 0) {
       if (errno != ENOENT) return FromErrno(errno);
-      found = false;
-      return target;
+      return LinkEnd{target, std::nullopt};
     }
-    if (!S_ISLNK(info.st_mode)) {
-      found = true;
-      return target;
-    }
+    if (!S_ISLNK(info.st_mode)) return LinkEnd{target, info};
     FileResult<std::string> link = ReadLink(target);
     if (!link) return FileError{link.error()};
     target = link.value().starts_with('/') ? link.value() : DirectoryPrefix(target) + link.value();
@@ -174,8 +177,8 @@ FileStatus LinkOverInChild(int fd, const std::string& target) {
 #endif
 
 // The file a replacement is written to. Unnamed (O_TMPFILE) where the file
-// system offers it: it only gets a name once it is complete, so even a
-// kill -9 or a power cut leaves nothing. Else a named one, removed by the
+// system offers it: it only gets a name once it is complete, so a program
+// killed while writing leaves nothing. Else a named one, removed by the
 // destructor on every road where it has not taken the target's place.
 class Temporary {
  public:
@@ -290,13 +293,12 @@ FileStatus WriteInPlace(const SavePlan& plan, std::string_view content) {
 
 FileResult<SavePlan> PlanSave(const std::string& path) {
   if (path.find('\0') != std::string::npos) return FileError{error::kBadFileName};
-  struct stat info {};
-  bool found = false;
-  FileResult<std::string> target = FollowLinks(path, info, found);
-  if (!target) return FileError{target.error()};
+  FileResult<LinkEnd> end = FollowLinks(path);
+  if (!end) return FileError{end.error()};
   SavePlan plan;
-  plan.target = std::move(target.value());
-  if (!found) return plan;
+  plan.target = std::move(end.value().target);
+  if (!end.value().existing) return plan;
+  const struct stat& info = *end.value().existing;
   if (!S_ISREG(info.st_mode)) return FileError{error::kPathFileAccessError};
   if (FileStatus writable = CheckWritable(plan.target, info); !writable)
     return FileError{writable.error()};

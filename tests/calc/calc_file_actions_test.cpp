@@ -11,7 +11,6 @@ namespace {
 
 using SaveLoad = test::InTempDir;
 
-constexpr std::string_view kTrapLine = "YOU ARE IN ERROR..PLEASE REDO";
 constexpr std::string_view kMenuLine =
     " [S] Save value [L] Load saved file [R] Restart Calculation [X] Exit [C]lear";
 const std::string kFileA = "1,125,25,30,1.5,.5,1.33,0,0\r\n";

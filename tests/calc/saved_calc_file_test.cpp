@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 
@@ -157,6 +159,25 @@ TEST_F(SavedCalcFile, BadFilesAreRefusedWithTheirErrorNumber) {
   }
 }
 
+TEST_F(SavedCalcFile, FifoAndUnreadableFileAreAccessErrors) {
+  ASSERT_EQ(::mkfifo("fifo.USR", 0644), 0);
+  EXPECT_EQ(ReadSavedCalcFile("fifo.USR").error(), error::kPathFileAccessError);  // and no hang
+
+  WriteFile("secret.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n");
+  ::chmod("secret.USR", 0);
+  ::chmod(".", 0755);
+  // Root reads any file, so the read runs in a child as nobody.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(255);
+    ::_exit(ReadSavedCalcFile("secret.USR").error());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), error::kPathFileAccessError);
+}
+
 TEST_F(SavedCalcFile, SavingTwiceKeepsTheSecondAndItsPermissions) {
   ASSERT_TRUE(WriteSavedCalcFile("S.USR", "1,2\r\n"));
   ::chmod("S.USR", 0640);
@@ -176,7 +197,8 @@ TEST_F(SavedCalcFile, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
   EXPECT_EQ(WriteSavedCalcFile("/proc/heatsink-test/x.USR", "1\r\n").error(), error::kPathNotFound);
   {
     test::FileSizeLimit limit(8);  // the line is longer: the write stops part-way
-    EXPECT_EQ(WriteSavedCalcFile("OLD.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n").error(), error::kDiskFull);
+    EXPECT_EQ(WriteSavedCalcFile("OLD.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n").error(),
+              error::kDiskFull);
   }
   EXPECT_EQ(ReadFile("OLD.USR"), "old");
   EXPECT_TRUE(std::filesystem::is_directory("DIR.USR"));
@@ -188,7 +210,8 @@ TEST(WriteSavedCalcFile, PlaceThatRefusesRootIsPermissionDenied) {
   struct stat info {};
   if (::stat("/sys", &info) != 0 || !S_ISDIR(info.st_mode))
     GTEST_SKIP() << "no /sys here to refuse the file";
-  EXPECT_EQ(WriteSavedCalcFile("/sys/heatsink-test.USR", "1\r\n").error(), error::kPermissionDenied);
+  EXPECT_EQ(WriteSavedCalcFile("/sys/heatsink-test.USR", "1\r\n").error(),
+            error::kPermissionDenied);
   EXPECT_NE(::stat("/sys/heatsink-test.USR", &info), 0);
 }
 
