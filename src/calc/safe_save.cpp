@@ -12,6 +12,12 @@
 #include <utility>
 #include <vector>
 
+// Unnamed temporary files need O_TMPFILE and the /proc links to reach them;
+// the web edition's in-memory file system has neither.
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+#define HEATSINK_UNNAMED_TEMPORARY 1
+#endif
+
 namespace heatsink {
 namespace {
 
@@ -67,17 +73,18 @@ FileResult<LinkEnd> FollowLinks(const std::string& path) {
   return FileError{error::kPathFileAccessError};
 }
 
-// The system's own check, with the caller's effective ids. The superuser
-// passes every permission check, yet a file that grants nobody write
-// permission has been protected on purpose, so that is refused too.
+// The system's own check (the program is never set-user-ID, so its real ids are
+// the ones that count). The superuser passes every permission check, yet a
+// file that grants nobody write permission has been protected on purpose,
+// so that is refused too.
 FileStatus CheckWritable(const std::string& target, const struct stat& info) {
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return FromErrno(errno);
+  if (::access(target.c_str(), W_OK) != 0) return FromErrno(errno);
   if (::geteuid() == 0 && (info.st_mode & 0222) == 0) return FileError{error::kPermissionDenied};
   return Done{};
 }
 
 bool DirectoryTakesNewFile(const std::string& target) {
-  return ::faccessat(AT_FDCWD, DirectoryOf(target).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  return ::access(DirectoryOf(target).c_str(), W_OK | X_OK) == 0;
 }
 
 FileStatus WriteAll(int fd, std::string_view content) {
@@ -117,7 +124,7 @@ std::string UnpredictableName(const std::string& target) {
   return name;
 }
 
-#ifdef O_TMPFILE
+#ifdef HEATSINK_UNNAMED_TEMPORARY
 bool LinkTo(int fd, const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -183,7 +190,7 @@ FileStatus LinkOverInChild(int fd, const std::string& target) {
 class Temporary {
  public:
   static FileResult<Temporary> Create(const std::string& target, bool unnamed) {
-#ifdef O_TMPFILE
+#ifdef HEATSINK_UNNAMED_TEMPORARY
     if (unnamed && ::access("/proc/self/fd", X_OK) == 0) {
       const int fd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
       if (fd >= 0) return Temporary(fd, "", true);
@@ -217,7 +224,7 @@ class Temporary {
   // Puts the complete file in the target's place. The file must still be
   // open when it is unnamed: it is reached through its descriptor.
   FileStatus Publish(const std::string& target, bool replacing) {
-#ifdef O_TMPFILE
+#ifdef HEATSINK_UNNAMED_TEMPORARY
     if (unnamed_) {
       if (!replacing && LinkTo(fd_, target)) return Done{};
       if (!replacing && errno != EEXIST) return FromErrno(errno, true);
