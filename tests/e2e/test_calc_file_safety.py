@@ -1,5 +1,6 @@
 """Saves a user can trust, in a real terminal: a file-size limit is reported
-and the program goes on; saves killed with SIGKILL at random moments never
+and the program goes on; a write-protected file is refused and a symbolic
+link stays a link; saves killed with SIGKILL at random moments never
 leave a partial saved file or any other file; a name with an accent is a
 UTF-8 name on disk and loads back, as does such a file made by another tool."""
 
@@ -64,6 +65,37 @@ def test_file_size_limit_is_reported_and_the_program_goes_on(binary):
         with open(os.path.join(work, "OLD.USR"), "rb") as f:
             assert f.read() == b"2,0,40,5,0,.3,-2.3,30,0\r\n"
         assert sorted(os.listdir(work)) == ["OLD.USR", "limited"], os.listdir(work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_protected_file_is_refused_and_a_link_stays_a_link(binary):
+    work = tempfile.mkdtemp(prefix="heatsink-protect-")
+    try:
+        keep = os.path.join(work, "KEEP.USR")
+        with open(keep, "wb") as f:
+            f.write(b"old\r\n")
+        os.chmod(keep, 0o444)
+        os.mkdir(os.path.join(work, "real"))
+        os.symlink("real/REAL.USR", os.path.join(work, "LNK.USR"))
+        with Pane(binary, cwd=work) as p:
+            p.wait_for("HEATSINK SELECTION PROGRAM")
+            p.send(TO_RESULT_MENU_A)
+            p.wait_for("SELECT:", row=22)
+            p.send("sKEEP")
+            p.key("Enter")
+            p.wait_for("FILE NOT SAVED: Permission denied", row=24)
+            p.send("sLNK")
+            p.key("Enter")
+            p.wait_gone("FILE NOT SAVED")
+            leave(p)
+        with open(keep, "rb") as f:
+            assert f.read() == b"old\r\n"
+        assert os.stat(keep).st_mode & 0o7777 == 0o444
+        assert os.readlink(os.path.join(work, "LNK.USR")) == "real/REAL.USR"
+        with open(os.path.join(work, "real", "REAL.USR"), "rb") as f:
+            assert f.read() == LINE_A
+        assert sorted(os.listdir(work)) == ["KEEP.USR", "LNK.USR", "real"], os.listdir(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -183,5 +215,6 @@ def test_accented_name_is_utf8_on_disk_and_loads_back(binary):
 
 if __name__ == "__main__":
     harness.main([test_file_size_limit_is_reported_and_the_program_goes_on,
+                  test_protected_file_is_refused_and_a_link_stays_a_link,
                   test_saves_killed_at_random_moments_leave_only_whole_files,
                   test_accented_name_is_utf8_on_disk_and_loads_back])
