@@ -58,8 +58,7 @@ void CheckSavedFiles() {
     // Typed names all end in ".USR", so this can only be a save's own file.
     Check(name.rfind(".heatsink-", 0) != 0 || !ends_with(".tmp"), "a save left its temporary file");
     if (!ends_with(".USR")) continue;
-    SavedCalc saved;
-    Check(ReadSavedCalcFile(entry.path().string(), saved) == 0, "a saved file does not read back");
+    Check(ReadSavedCalcFile(entry.path().string()).ok(), "a saved file does not read back");
   }
 }
 

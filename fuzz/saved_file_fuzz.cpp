@@ -42,6 +42,12 @@ bool Same(const SavedCalc& a, const SavedCalc& b) {
   return a.file_method == b.file_method && a.values == b.values;
 }
 
+// The error number of a read (0 for a record), the record taken when there is one.
+int Outcome(const FileResult<SavedCalc>& result, SavedCalc& saved) {
+  if (result) saved = result.value();
+  return result.error();
+}
+
 void CheckOutcome(int failure, const SavedCalc& saved) {
   if (failure != 0) {
     Check(failure == error::kInputPastEndOfFile || failure == error::kOverflow ||
@@ -71,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   SavedCalc parsed = kUntouched;
-  const int parse_failure = ParseSavedCalc(text, parsed);
+  const int parse_failure = Outcome(ParseSavedCalc(text), parsed);
   CheckOutcome(parse_failure, parsed);
 
   // The file reader gives the same, and refuses what is too large.
@@ -81,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   SavedCalc read = kUntouched;
-  const int read_failure = ReadSavedCalcFile(path, read);
+  const int read_failure = Outcome(ReadSavedCalcFile(path), read);
   if (size > kMaxSavedCalcBytes) {
     Check(read_failure == error::kIllegalFunctionCall, "a too large file was read");
     Check(Same(read, kUntouched), "a too large file changed the record");
@@ -95,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // a second round trip changes nothing more.
     const std::string line = SavedCalcLine(parsed);
     SavedCalc again = kUntouched;
-    Check(ParseSavedCalc(line, again) == 0, "a written line does not read back");
+    Check(Outcome(ParseSavedCalc(line), again) == 0, "a written line does not read back");
     Check(again.file_method == parsed.file_method, "the method changed on the way back");
     Check(again.values.size() == parsed.values.size(), "the size changed on the way back");
     Check(SavedCalcLine(again) == line, "a written line reads back as another line");

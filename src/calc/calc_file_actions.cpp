@@ -29,17 +29,19 @@ const FilePrompts& Prompts(int method) {
   return IsMethodD(method) ? kMethodDPrompts : kAtoCPrompts;
 }
 
-// The whole file is read (through the error model, so that ErrorTrap prints
-// its line) before anything is taken from it.
-bool ReadWhole(Session& session, const std::string& path, SavedCalc& saved) {
-  bool read = false;
-  Steps steps(session.console, session.errors, "load");
-  steps.Run([&] {
-    if (const int failure = ReadSavedCalcFile(path, saved); failure != 0)
-      throw RunTimeError(failure);
-    read = true;
-  });
-  return read;
+constexpr int kNoticeRow = 24;
+
+// A failed load ends where it loses nothing: at the result menu it came
+// from, with the record and the form as they were. From the load-first
+// prompt, and for an A-C name with no file behind it, at the method menu.
+Next LoadFailed(const Session& session, int method, const FileError& failure) {
+  const bool from_result_menu = session.calc.PreEntry == 0;
+  const bool missing_for_a_to_c = failure.number == error::kFileNotFound && !IsMethodD(method);
+  Next next = from_result_menu && !missing_for_a_to_c ? Go(ScreenId::ResultMenu, method)
+                                                      : Go(ScreenId::MethodMenu);
+  next.text = "FILE NOT LOADED: ";
+  next.text.append(ErrorMessage(failure.number));
+  return next;
 }
 
 // Names the method a file belongs to, on row and row + 1, above the key prompt.
@@ -56,15 +58,31 @@ void OtherMethodMessage(Console& console, int row, float file_method) {
 
 }  // namespace
 
+void ClearFileNotice(Console& console) {
+  const Screen& screen = console.screen();
+  if (screen.PendingWrap()) return;
+  const int row = screen.Row();
+  const int col = screen.Col();
+  BlankRow(console, kNoticeRow);
+  console.MoveCursor(row, col);
+}
+
+void ShowFileNotice(Console& console, std::string_view notice) {
+  BlankRow(console, kNoticeRow);
+  console.MoveCursor(kNoticeRow, 1);
+  console.PrintText(std::string(notice), false);
+}
+
 Next SaveCalculation(Session& session, int method) {
   Console& console = session.console;
   session.errors.SetScreenHandler(ResultMenuHandlerCode(method));
+  ClearFileNotice(console);
   const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).save));
   const SavedCalc saved = SavedCalcFromState(session.calc, IsMethodD(method));
   Next next = Go(ScreenId::ResultMenu, method);
-  if (const int failure = WriteSavedCalcFile(path, SavedCalcLine(saved)); failure != 0) {
+  if (const FileStatus written = WriteSavedCalcFile(path, SavedCalcLine(saved)); !written) {
     next.text = "FILE NOT SAVED: ";
-    next.text.append(ErrorMessage(failure));
+    next.text.append(written.message());
     return next;
   }
   BlankRow(console, 22);
@@ -76,15 +94,18 @@ Next SaveCalculation(Session& session, int method) {
 Next LoadCalculation(Session& session, int method, const Next& continuation) {
   Console& console = session.console;
   CalcState& calc = session.calc;
+  ClearFileNotice(console);
   const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).load));
   if (path == ".USR") return Go(ScreenId::MethodMenu);
   if (!IsMethodD(method)) BlankRow(console, std::max(1, console.CursorRow() - 1));
-  // Method D too: a file that cannot be read must end at the method menu,
-  // whatever handler an earlier save left in force.
+  // Method D too: whatever handler an earlier save left in force, the
+  // screens after a load need ErrorTrap.
   session.errors.SetErrorTrap();
 
-  SavedCalc saved;
-  if (!ReadWhole(session, path, saved)) return Go(ScreenId::MethodMenu);
+  // Nothing is taken from a file unless the whole of it is good.
+  const FileResult<SavedCalc> read = ReadSavedCalcFile(path);
+  if (!read) return LoadFailed(session, method, FileError{read.error()});
+  const SavedCalc& saved = read.value();
   // The method-D result menu has set Method to 4 already; the form is what counts.
   const float wanted = IsMethodD(method) ? 4.0f : calc.Method;
   if (saved.file_method == wanted) {

@@ -1,12 +1,15 @@
 // The screens of the calculation subsystem, as the screen loop runs them.
 #pragma once
 
+#include <string_view>
+
 #include "flow/next_screen.h"
 #include "flow/session.h"
 
 namespace heatsink {
 
-Next MethodMenu(Session& session);
+// notice: a failed load's "FILE NOT LOADED: ..." for row 24, or empty.
+Next MethodMenu(Session& session, std::string_view notice = {});
 Next LoadFirstPrompt(Session& session, int method);
 Next MethodForm(Session& session, int method);
 Next ResultMenu(Session& session, int method);

@@ -1,3 +1,4 @@
+#include "calc/calc_file_actions.h"
 #include "calc/calc_screens.h"
 #include "console/text_rows.h"
 #include "flow/labels.h"
@@ -18,7 +19,7 @@ void OptionLine(Console& console, const char* key, std::initializer_list<Piece> 
 
 }  // namespace
 
-Next MethodMenu(Session& session) {
+Next MethodMenu(Session& session, std::string_view notice) {
   Console& console = session.console;
   ResetOnEntry(session.calc);
   console.ClearScreen();
@@ -38,10 +39,13 @@ Next MethodMenu(Session& session) {
   OptionLine(console, " 6 ", {{"] Review previous screen"}});
   PrintLines(console, {""});
   OptionLine(console, " X ", {{"] Exit to main menu"}});
+  // A failed load's notice, until the next choice.
+  if (!notice.empty()) ShowFileNotice(console, notice);
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "1" || key == "2" || key == "3" || key == "4") {
+      if (!notice.empty()) ClearFileNotice(console);
       session.calc.Method = static_cast<float>(key[0] - '0');
       return Go(ScreenId::LoadFirstPrompt, key[0] - '0');
     }

@@ -21,12 +21,10 @@ void DrawResultMenu(Console& console) {
   console.PrintText("SELECT:", true);
 }
 
-// A failed save leaves its notice on row 24; the cursor goes back below
-// "SELECT:", where the next prompt belongs.
+// A failed save or load leaves its notice on row 24; the cursor goes back
+// below "SELECT:", where the next prompt belongs.
 void ShowNotice(Console& console, const std::string& notice) {
-  BlankRow(console, 24);
-  console.MoveCursor(24, 1);
-  console.PrintText(notice, false);
+  ShowFileNotice(console, notice);
   console.MoveCursor(23, 1);
 }
 
@@ -72,8 +70,10 @@ Next ResultMenu(Session& session, int method) {
     DrawResultMenu(session.console);
     if (!notice.empty()) ShowNotice(session.console, notice);
     Next next = ResultMenuChoice(session, method);
-    // Drawn again in place, so a failed save's notice can follow the menu.
+    // Drawn again in place, so a failed save's or load's notice can follow
+    // the menu; an earlier notice stays only until the next choice.
     if (next.id != ScreenId::ResultMenu || next.arg != method) return next;
+    if (!notice.empty() && next.text.empty()) ClearFileNotice(session.console);
     notice = std::move(next.text);
   }
 }

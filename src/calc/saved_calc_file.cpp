@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "console/cp437.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
 #include "console/text_to_number.h"
@@ -16,58 +17,13 @@ namespace {
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-// The directory part of path, with its closing "/"; empty for a bare name.
-std::string DirectoryPrefix(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Creates a new, empty temporary file in the directory of path.
-int CreateTemporary(const std::string& path, std::string& temporary) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = DirectoryPrefix(path);
-    temporary.append(".heatsink-");
-    temporary.append(std::to_string(::getpid()));
-    temporary.append("-");
-    temporary.append(std::to_string(counter++));
-    temporary.append(".tmp");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-int WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
-void SyncDirectory(const std::string& path) {
-  const std::string directory = DirectoryPrefix(path);
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  // The file is already in place; a failure here only weakens durability.
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
 class FieldReader {
  public:
   explicit FieldReader(std::string_view text) : text_(text) {}
 
-  int Next(float& value) {
+  FileResult<float> Next() {
     while (pos_ < text_.size() && IsBlankOrLineEnd(text_[pos_])) ++pos_;
-    if (pos_ >= text_.size()) return error::kInputPastEndOfFile;
+    if (pos_ >= text_.size()) return FileError{error::kInputPastEndOfFile};
     std::size_t end = pos_;
     while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n')
       ++end;
@@ -75,12 +31,11 @@ class FieldReader {
     pos_ = end < text_.size() && text_[end] == ',' ? end + 1 : end;
     try {
       const NumberScan scan = ScanNumber(field);
-      if (!scan.has_digits) return error::kIllegalFunctionCall;
-      value = ToSingle(scan.value);
+      if (!scan.has_digits) return FileError{error::kIllegalFunctionCall};
+      return ToSingle(scan.value);
     } catch (const RunTimeError& e) {
-      return e.number();
+      return FileError{e.number()};
     }
-    return 0;
   }
 
  private:
@@ -93,7 +48,17 @@ class FieldReader {
 }  // namespace
 
 std::string SavedCalcFileName(std::string_view typed) {
-  std::string name(typed);
+  std::string name;
+  for (const char code : typed) {
+    const auto byte = static_cast<unsigned char>(code);
+    // Printable ASCII is its own UTF-8; every other code is the glyph the
+    // screen shows for it.
+    if (byte == 0 || (byte >= 0x20 && byte < 0x7F)) {
+      name.push_back(code);
+    } else {
+      name.append(kCp437Utf8[byte]);
+    }
+  }
   name.append(".USR");
   return name;
 }
@@ -105,9 +70,9 @@ using Field = float CalcState::*;
 constexpr std::array<Field, kAtoCValueCount> kAtoCFields = {
     &CalcState::Tj,  &CalcState::Ta,  &CalcState::Pd, &CalcState::Rjc,
     &CalcState::Rcs, &CalcState::Rsa, &CalcState::Tc, &CalcState::Ts};
-constexpr std::array<Field, kMethodDValueCount> kMethodDFields = {
-    &CalcState::Tj, &CalcState::Ta, &CalcState::Pd, &CalcState::Rjc, &CalcState::Rcs,
-    &CalcState::Rca};
+constexpr std::array<Field, kMethodDValueCount> kMethodDFields = {&CalcState::Tj,  &CalcState::Ta,
+                                                                  &CalcState::Pd,  &CalcState::Rjc,
+                                                                  &CalcState::Rcs, &CalcState::Rca};
 
 template <std::size_t N>
 std::vector<float> Values(const CalcState& c, const std::array<Field, N>& fields) {
@@ -146,52 +111,41 @@ std::string SavedCalcLine(const SavedCalc& saved) {
   return line;
 }
 
-int WriteSavedCalcFile(const std::string& path, std::string_view content) {
-  if (HasNul(path)) return error::kBadFileName;
-  std::string temporary;
-  const int fd = CreateTemporary(path, temporary);
-  if (fd < 0) return ErrorFromErrno(errno, true);
-
-  // A replaced file keeps its permissions.
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    (void)::fchmod(fd, old.st_mode & 07777);
-
-  int failure = WriteAll(fd, content);
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(temporary.c_str());
-    return ErrorFromErrno(failure, true);
-  }
-  SyncDirectory(path);
-  return 0;
+FileStatus WriteSavedCalcFile(const std::string& path, std::string_view content,
+                              SaveOptions options) {
+  return SaveFile(path, content, options);
 }
 
-int ParseSavedCalc(std::string_view text, SavedCalc& saved) {
+FileResult<SavedCalc> ParseSavedCalc(std::string_view text) {
   FieldReader reader(text);
   SavedCalc read;
-  if (const int failure = reader.Next(read.file_method); failure != 0) return failure;
-  const float m = read.file_method;
-  if (m != 1 && m != 2 && m != 3 && m != 4) return error::kIllegalFunctionCall;
+  FileResult<float> method = reader.Next();
+  if (!method) return FileError{method.error()};
+  const float m = read.file_method = method.value();
+  if (m != 1 && m != 2 && m != 3 && m != 4) return FileError{error::kIllegalFunctionCall};
   read.values.resize(m == 4 ? kMethodDValueCount : kAtoCValueCount);
   for (float& value : read.values) {
-    if (const int failure = reader.Next(value); failure != 0) return failure;
+    FileResult<float> field = reader.Next();
+    if (!field) return FileError{field.error()};
+    value = field.value();
   }
-  saved = std::move(read);
-  return 0;
+  return read;
 }
 
-int ReadSavedCalcFile(const std::string& path, SavedCalc& saved) {
-  if (HasNul(path)) return error::kBadFileName;
+FileResult<SavedCalc> ReadSavedCalcFile(const std::string& path) {
+  if (HasNul(path)) return FileError{error::kBadFileName};
   // Non-blocking, so that a FIFO of that name cannot hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return ErrorFromErrno(errno);
+  if (fd < 0) {
+    // A file that is there but may not be read is an access error, not a
+    // write protection.
+    if (errno == EACCES || errno == EPERM) return FileError{error::kPathFileAccessError};
+    return FileError{ErrorFromErrno(errno)};
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return error::kPathFileAccessError;
+    return FileError{error::kPathFileAccessError};
   }
   std::string text;
   char buffer[1024];
@@ -204,9 +158,9 @@ int ReadSavedCalcFile(const std::string& path, SavedCalc& saved) {
     text.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
-  if (failure != 0) return failure;
-  if (text.size() > kMaxSavedCalcBytes) return error::kIllegalFunctionCall;
-  return ParseSavedCalc(text, saved);
+  if (failure != 0) return FileError{failure};
+  if (text.size() > kMaxSavedCalcBytes) return FileError{error::kIllegalFunctionCall};
+  return ParseSavedCalc(text);
 }
 
 }  // namespace heatsink

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/file_result.h"
+#include "calc/safe_save.h"
 #include "flow/calc_state.h"
 
 namespace heatsink {
@@ -24,7 +26,9 @@ inline constexpr std::size_t kMethodDValueCount = 6;
 // saved calculation and is not read.
 inline constexpr std::size_t kMaxSavedCalcBytes = 4096;
 
-// Exactly the typed text followed by ".USR".
+// The name on disk: the typed text, turned from the screen's code page 437
+// into UTF-8 ("caf\x82" is "café"), followed by ".USR". Nothing else is
+// added or changed; a NUL stays, so that the save or load refuses the name.
 std::string SavedCalcFileName(std::string_view typed);
 
 // The record a save writes: Method first, then the values of the form.
@@ -35,21 +39,20 @@ void ApplySavedCalc(const SavedCalc& saved, CalcState& calc);
 // "1,125,25,30,1.5,.5,1.33,0,0\r\n": FormatNumberForFile of each value.
 std::string SavedCalcLine(const SavedCalc& saved);
 
-// Writes content to a temporary file beside path, flushes it to the disk and
-// only then renames it over path. Returns 0, or the run-time error number of
-// the failure; an earlier file of that name is then as it was and no
-// temporary file is left.
-int WriteSavedCalcFile(const std::string& path, std::string_view content);
+// Saves content as SaveFile does (safe_save.h): an earlier file of that
+// name is never damaged by a failure, and no temporary file is left.
+FileStatus WriteSavedCalcFile(const std::string& path, std::string_view content,
+                              SaveOptions options = {});
 
 // Reads the numbers by TextToNumber's rules: blanks anywhere, one field per
 // comma or line end. The first must be 1, 2, 3 or 4; the rest are as many as
-// that method's form holds. Returns 0 and fills saved, or an error number
-// and leaves saved alone: 62 too few values, 6 a value beyond the single
-// range, 5 a field without digits or another first value.
-int ParseSavedCalc(std::string_view text, SavedCalc& saved);
+// that method's form holds. Fails with 62 for too few values, 6 for a value
+// beyond the single range, 5 for a field without digits or another first
+// value.
+FileResult<SavedCalc> ParseSavedCalc(std::string_view text);
 // The whole file (a regular file of at most kMaxSavedCalcBytes), parsed.
-// 53 when there is no such file, 75 when the name is no regular file,
-// 5 when it is too large, else as ParseSavedCalc.
-int ReadSavedCalcFile(const std::string& path, SavedCalc& saved);
+// 53 when there is no such file, 75 when the name is no regular file or
+// reading it is not allowed, 5 when it is too large, else as ParseSavedCalc.
+FileResult<SavedCalc> ReadSavedCalcFile(const std::string& path);
 
 }  // namespace heatsink

@@ -1,6 +1,7 @@
 // heatsink: finds how good a heat sink must be for a semiconductor device.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +30,9 @@ int HandOver(const std::string& path, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a file-size limit then fails with EFBIG, which a save
+  // reports as "Disk full", instead of killing the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   std::unique_ptr<heatsink::PosixTerminal> terminal = heatsink::PosixTerminal::Open(&error);
   if (!terminal) {

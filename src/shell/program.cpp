@@ -39,7 +39,7 @@ Next RunScreen(Session& session, const Next& next) {
     case ScreenId::ExplanationPrompt: return ExplanationPrompt(session);
     case ScreenId::EquationTutorial: return EquationTutorial(session);
     case ScreenId::EquationSummary: return EquationSummary(session);
-    case ScreenId::MethodMenu: return MethodMenu(session);
+    case ScreenId::MethodMenu: return MethodMenu(session, next.text);
     case ScreenId::LoadFirstPrompt: return LoadFirstPrompt(session, next.arg);
     case ScreenId::MethodForm: return MethodForm(session, next.arg);
     case ScreenId::ResultMenu: return ResultMenu(session, next.arg);

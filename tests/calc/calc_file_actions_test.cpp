@@ -11,7 +11,6 @@ namespace {
 
 using SaveLoad = test::InTempDir;
 
-constexpr std::string_view kTrapLine = "YOU ARE IN ERROR..PLEASE REDO";
 constexpr std::string_view kMenuLine =
     " [S] Save value [L] Load saved file [R] Restart Calculation [X] Exit [C]lear";
 const std::string kFileA = "1,125,25,30,1.5,.5,1.33,0,0\r\n";
@@ -261,7 +260,7 @@ TEST_F(SaveLoad, EmptyLoadNameGoesToTheMethodMenu) {
   }
 }
 
-TEST_F(SaveLoad, FileThatCannotBeReadChangesNothingAndEndsAtTheMethodMenu) {
+TEST_F(SaveLoad, FileThatCannotBeReadFromTheLoadFirstPromptEndsAtTheMethodMenuWithItsNotice) {
   std::filesystem::create_directory("DIR.USR");
   WriteFile("SHORT.USR", "1,125,25,30,1.5,.5,1.33,0\r\n");
   WriteFile("GAP.USR", "1,125,,30,1.5,.5,1.33,0,0\r\n");
@@ -269,9 +268,18 @@ TEST_F(SaveLoad, FileThatCannotBeReadChangesNothingAndEndsAtTheMethodMenu) {
   WriteFile("METHOD9.USR", "9,125,25,30,1.5,.5,1.33,0,0\r\n");
   WriteFile("LARGE.USR", kFileA + std::string(5000, '0'));
   WriteFile("SHORTD.USR", "4,150,50,4\r\n");
+  struct Case {
+    std::string name;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"MISSING", "File not found"},         {"DIR", "Path/File access error"},
+      {"SHORT", "Input past end of file"},   {"GAP", "Illegal function call"},
+      {"HUGE", "Overflow"},                  {"METHOD9", "Illegal function call"},
+      {"LARGE", "Illegal function call"},    {"SHORTD", "Input past end of file"},
+  };
   for (int method : {1, 4}) {
-    for (std::string name :
-         {"MISSING", "DIR", "SHORT", "GAP", "HUGE", "METHOD9", "LARGE", "SHORTD"}) {
+    for (const Case& c : cases) {
       test::Harness h;
       h.Type(std::string(1, static_cast<char>('0' + method)));
       ASSERT_EQ(MethodMenu(h.session), Go(ScreenId::LoadFirstPrompt, method));
@@ -281,24 +289,119 @@ TEST_F(SaveLoad, FileThatCannotBeReadChangesNothingAndEndsAtTheMethodMenu) {
       h.session.calc.Rsa = 44;
       CalcState before = h.session.calc;
       before.PreEntry = 1;
-      name.append("\r");
-      h.Type("y" + name);
-      EXPECT_EQ(LoadFirstPrompt(h.session, method), Go(ScreenId::MethodMenu)) << name;
-      EXPECT_TRUE(SameValues(h.session.calc, before)) << method << " " << name;
-      EXPECT_EQ(h.Row(22), kTrapLine) << method << " " << name;
+      h.Type("y" + c.name + "\r");
+      const Next next = LoadFirstPrompt(h.session, method);
+      std::string notice = "FILE NOT LOADED: ";
+      notice.append(c.message);
+      EXPECT_EQ(next.id, ScreenId::MethodMenu) << method << " " << c.name;
+      EXPECT_EQ(next.text, notice) << method << " " << c.name;
+      EXPECT_TRUE(SameValues(h.session.calc, before)) << method << " " << c.name;
+      // The method menu shows the notice while it waits for the next key.
+      EXPECT_THROW(MethodMenu(h.session, next.text), TerminalEnded);
+      EXPECT_EQ(h.Row(1).find("CALCULATIONS") != std::string::npos ||
+                    h.Row(16).find("Exit to main menu") != std::string::npos,
+                true);
+      EXPECT_EQ(h.Row(24), notice) << method << " " << c.name;
     }
   }
 }
 
-TEST_F(SaveLoad, MethodDLoadThatFailsAfterASaveStillEndsAtTheMethodMenu) {
+// A damaged file from a result menu comes back to that result menu, the
+// form above it and the record as they were, the reason on row 24.
+TEST_F(SaveLoad, DamagedFileFromAResultMenuComesBackToItWithNothingLost) {
+  WriteFile("BAD.USR", "1,125,abc\r\n");
+  std::filesystem::create_directory("DIR.USR");
+  struct Case {
+    int method;
+    std::string keys;  // the form's answers
+    std::string name;
+    std::string_view message;
+    int result_row;
+    std::string result;
+    std::string row23;
+  };
+  const Case cases[] = {
+      {1, "125\r25\r30\r1.5\r.5\r", "BAD", "Illegal function call", 15,
+       "The maximum RΘsa value calculated is--> 1.33 °C/W", ""},
+      {1, "125\r25\r30\r1.5\r.5\r", "DIR", "Path/File access error", 15,
+       "The maximum RΘsa value calculated is--> 1.33 °C/W", ""},
+      // Method D keeps the prompt row, as after a failed save.
+      {4, "150\r50\r4\r2.5\r", "BAD", "Illegal function call", 13,
+       "The maximum RΘca value calculated is--> 22.5 °C/W",
+       "Enter filename to load (8 letters max. -ex.,'FORMULA')? BAD"},
+      {4, "150\r50\r4\r2.5\r", "MISSING", "File not found", 13,
+       "The maximum RΘca value calculated is--> 22.5 °C/W",
+       "Enter filename to load (8 letters max. -ex.,'FORMULA')? MISSING"},
+  };
+  for (const Case& c : cases) {
+    test::Harness h;
+    h.Run(Go(ScreenId::MethodMenu), std::to_string(c.method) + "n" + c.keys + "n");
+    const CalcState before = h.session.calc;
+    const std::string form_rows = h.Text().substr(0, 19 * 81);
+    h.Run(Go(ScreenId::ResultMenu, c.method), "l" + c.name + "\r");
+    std::string notice = "FILE NOT LOADED: ";
+    notice.append(c.message);
+    EXPECT_EQ(h.Row(24), notice) << c.method << c.name;
+    EXPECT_EQ(h.Row(c.result_row), c.result) << c.method << c.name;
+    EXPECT_EQ(h.Text().substr(0, 19 * 81), form_rows) << c.method << c.name;
+    EXPECT_EQ(h.Row(20), kMenuLine);
+    EXPECT_EQ(h.Cells(22, 32, 7), "SELECT:");
+    EXPECT_EQ(h.Row(23), c.row23);
+    EXPECT_TRUE(SameValues(h.session.calc, before)) << c.method << c.name;
+
+    // R then opens the form with the values it had.
+    h.Run(Go(ScreenId::ResultMenu, c.method), "r");
+    EXPECT_EQ(h.Row(8), c.method == 4 ? "Enter value for Tj < 150 >?" : "Enter value for Tj < 125 >?");
+  }
+}
+
+TEST_F(SaveLoad, MissingFileFromTheAtoCResultMenuGoesToTheMethodMenuWithItsNotice) {
+  test::Harness h;
+  h.Run(Go(ScreenId::MethodMenu), "1n125\r25\r30\r1.5\r.5\rnlMISSING\r");
+  EXPECT_EQ(h.Row(16), "[ X ] Exit to main menu");
+  EXPECT_EQ(h.Row(24), "FILE NOT LOADED: File not found");
+  EXPECT_EQ(h.session.calc.Tj, 0);  // the method menu zeroes its values, as always
+}
+
+TEST_F(SaveLoad, LoadNoticeLooksLikeTheSaveNoticeAndGoesAtTheNextChoice) {
+  WriteFile("BAD.USR", "");
+  const std::string form = "1n125\r25\r30\r1.5\r.5\rn";
+  test::Harness saved;
+  saved.Run(Go(ScreenId::MethodMenu), form + "snodir/X\r");
+  ASSERT_EQ(saved.Row(24), "FILE NOT SAVED: Path not found");
+
+  test::Harness loaded;
+  loaded.Run(Go(ScreenId::MethodMenu), form + "lBAD\r");
+  ASSERT_EQ(loaded.Row(24), "FILE NOT LOADED: Input past end of file");
+  test::Harness menu;  // from the load-first prompt: the method menu's notice
+  menu.Run(Go(ScreenId::MethodMenu), "1yBAD\r");
+  ASSERT_EQ(menu.Row(24), "FILE NOT LOADED: Input past end of file");
+  for (int col : {1, 17, 40}) {
+    EXPECT_EQ(loaded.screen().At(24, col).attr, saved.screen().At(24, col).attr) << col;
+    EXPECT_EQ(menu.screen().At(24, col).attr, saved.screen().At(24, col).attr) << col;
+  }
+
+  // The next choice takes it away: C on the result menu, 2 on the method menu.
+  test::Harness cleared;
+  cleared.Run(Go(ScreenId::MethodMenu), form + "lBAD\rc");
+  EXPECT_EQ(cleared.Cells(23, 34, 12), "DATA CLEARED");
+  EXPECT_EQ(cleared.Row(24), "");
+  test::Harness next;
+  next.Run(Go(ScreenId::MethodMenu), "1yBAD\r2");
+  EXPECT_EQ(next.Row(20), "Do you have a file that you wish to load first (Y/N)");
+  EXPECT_EQ(next.Row(24), "");
+}
+
+TEST_F(SaveLoad, MethodDLoadThatFailsAfterASaveComesBackToTheResultMenu) {
   test::Harness h;
   h.session.calc.Method = 4;
   h.session.calc.Rca = 5;
   h.session.errors.SetScreenHandler(ResultMenuHandlerCode(4));
   h.Type("lMISSING\r");
-  EXPECT_EQ(ResultMenu(h.session, 4), Go(ScreenId::MethodMenu));
+  EXPECT_THROW(ResultMenu(h.session, 4), TerminalEnded);
   EXPECT_EQ(h.session.calc.Rca, 5);
-  EXPECT_EQ(h.Row(23), kTrapLine);  // printed on row 24, which then scrolled up
+  EXPECT_EQ(h.Row(24), "FILE NOT LOADED: File not found");
+  EXPECT_EQ(h.session.errors.handler(), HandlerKind::Trap);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(FileFaults, ANameThatIsADirectoryKeepsTheDirectory) {
   EXPECT_EQ(Names(), std::set<std::string>{"SAVED.USR"});
 }
 
-TEST_F(FileFaults, DamagedFilesChangeNoValue) {
+TEST_F(FileFaults, DamagedFilesChangeNoValueAndSayWhy) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -118,25 +118,28 @@ TEST_F(FileFaults, DamagedFilesChangeNoValue) {
       script.append(c.name).append("\r");
       const Next first = keys[0] == 'l' ? Go(ScreenId::ResultMenu, 1) : Go(ScreenId::LoadFirstPrompt, 1);
       h.Type(script);
-      // The record as the load leaves it, just before the method menu runs.
-      std::optional<CalcState> at_method_menu;
-      std::string screen_before_menu;
+      // The record as the load leaves it, and the screen it goes on to.
+      std::optional<CalcState> after_load;
+      std::optional<Next> where;
       try {
         RunProgram(h.session, first, [&](const Next& next) {
-          if (next.id == ScreenId::MethodMenu && !at_method_menu) {
-            at_method_menu = calc;
-            screen_before_menu = h.Text();
-          }
+          if (next == first || after_load) return;
+          after_load = calc;
+          where = next;
         });
       } catch (const TerminalEnded&) {
       }
-      ASSERT_TRUE(at_method_menu) << c.name << keys;
-      const CalcState& after = *at_method_menu;
+      if (!after_load) {  // the result menu draws itself again in place
+        after_load = calc;
+        where = first;
+      }
+      // From the result menu back to it; from the load-first prompt the method menu.
+      EXPECT_EQ(where->id, keys[0] == 'l' ? ScreenId::ResultMenu : ScreenId::MethodMenu) << c.name;
       for (auto field : {&CalcState::Tj, &CalcState::Ta, &CalcState::Tc, &CalcState::Ts,
                          &CalcState::Pd, &CalcState::Rjc, &CalcState::Rcs, &CalcState::Rsa,
                          &CalcState::Rca, &CalcState::Method, &CalcState::InterfaceRcs})
-        EXPECT_EQ(after.*field, before.*field) << c.name << keys;
-      EXPECT_NE(screen_before_menu.find("YOU ARE IN ERROR..PLEASE REDO"), std::string::npos) << c.name;
+        EXPECT_EQ(after_load.value().*field, before.*field) << c.name << keys;
+      EXPECT_EQ(h.Row(24).rfind("FILE NOT LOADED: ", 0), 0u) << c.name << keys << h.Row(24);
     }
   }
 }

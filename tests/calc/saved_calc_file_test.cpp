@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 
 #include "calc/temp_dir.h"
+#include "console/cp437_text.h"
 #include "console/run_time_error.h"
 
 namespace heatsink {
@@ -38,9 +41,9 @@ CalcState ExampleD() {
 }
 
 TEST_F(SavedCalcFile, ExampleLinesAreWrittenByteForByte) {
-  ASSERT_EQ(WriteSavedCalcFile("A.USR", SavedCalcLine(SavedCalcFromState(ExampleA(), false))), 0);
+  ASSERT_TRUE(WriteSavedCalcFile("A.USR", SavedCalcLine(SavedCalcFromState(ExampleA(), false))));
   EXPECT_EQ(ReadFile("A.USR"), "1,125,25,30,1.5,.5,1.33,0,0\r\n");
-  ASSERT_EQ(WriteSavedCalcFile("D.USR", SavedCalcLine(SavedCalcFromState(ExampleD(), true))), 0);
+  ASSERT_TRUE(WriteSavedCalcFile("D.USR", SavedCalcLine(SavedCalcFromState(ExampleD(), true))));
   EXPECT_EQ(ReadFile("D.USR"), "4,150,50,4,2.5,0,22.5\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{"A.USR", "D.USR"}));
 }
@@ -66,6 +69,14 @@ TEST(SavedCalcFileName, IsTheTypedTextAndUsr) {
   EXPECT_EQ(SavedCalcFileName("dir/My Calc"), "dir/My Calc.USR");
 }
 
+TEST(SavedCalcFileName, IsUtf8OfWhatTheScreenShows) {
+  EXPECT_EQ(SavedCalcFileName(Cp437("café")), "café.USR");
+  EXPECT_EQ(SavedCalcFileName("caf\x82"), "caf\xC3\xA9.USR");
+  EXPECT_EQ(SavedCalcFileName(Cp437("ΘÅ½░")), "ΘÅ½░.USR");
+  EXPECT_EQ(SavedCalcFileName("\x7F\x01"), "⌂☺.USR");
+  EXPECT_EQ(SavedCalcFileName(std::string("A\0B", 3)), std::string("A\0B.USR", 7));
+}
+
 TEST_F(SavedCalcFile, EveryFieldMakesTheRoundTrip) {
   for (bool method_d : {false, true}) {
     CalcState out;
@@ -79,9 +90,10 @@ TEST_F(SavedCalcFile, EveryFieldMakesTheRoundTrip) {
     out.Rca = 1234567;
     out.Tc = 99.5f;
     out.Ts = -0.0625f;
-    ASSERT_EQ(WriteSavedCalcFile("R.USR", SavedCalcLine(SavedCalcFromState(out, method_d))), 0);
-    SavedCalc saved;
-    ASSERT_EQ(ReadSavedCalcFile("R.USR", saved), 0);
+    ASSERT_TRUE(WriteSavedCalcFile("R.USR", SavedCalcLine(SavedCalcFromState(out, method_d))));
+    const FileResult<SavedCalc> read = ReadSavedCalcFile("R.USR");
+    ASSERT_TRUE(read) << read.message();
+    const SavedCalc& saved = read.value();
     EXPECT_EQ(saved.file_method, out.Method);
     CalcState in;
     in.Method = out.Method;
@@ -111,13 +123,13 @@ TEST(ParseSavedCalc, ReadsOtherSpacingsAndNumberForms) {
       {"1,125,25,30,1.5,.5,1.33,0,0\r\n", {125, 25, 30, 1.5f, .5f, 1.33f, 0, 0}},
   };
   for (const Case& c : cases) {
-    SavedCalc saved;
-    ASSERT_EQ(ParseSavedCalc(c.text, saved), 0) << c.text;
-    EXPECT_EQ(saved.values, c.values) << c.text;
+    const FileResult<SavedCalc> saved = ParseSavedCalc(c.text);
+    ASSERT_TRUE(saved) << c.text;
+    EXPECT_EQ(saved.value().values, c.values) << c.text;
   }
 }
 
-TEST_F(SavedCalcFile, BadFilesAreRefusedWithoutTouchingTheRecord) {
+TEST_F(SavedCalcFile, BadFilesAreRefusedWithTheirErrorNumber) {
   struct Case {
     std::string_view name;
     std::string bytes;
@@ -141,17 +153,35 @@ TEST_F(SavedCalcFile, BadFilesAreRefusedWithoutTouchingTheRecord) {
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty() || c.name == "empty.USR") WriteFile(std::string(c.name), c.bytes);
-    SavedCalc saved{7, {1, 2, 3}};
-    EXPECT_EQ(ReadSavedCalcFile(std::string(c.name), saved), c.error) << c.name;
-    EXPECT_EQ(saved.file_method, 7) << c.name;
-    EXPECT_EQ(saved.values, (std::vector<float>{1, 2, 3})) << c.name;
+    const FileResult<SavedCalc> read = ReadSavedCalcFile(std::string(c.name));
+    EXPECT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(read.error(), c.error) << c.name;
   }
 }
 
+TEST_F(SavedCalcFile, FifoAndUnreadableFileAreAccessErrors) {
+  ASSERT_EQ(::mkfifo("fifo.USR", 0644), 0);
+  EXPECT_EQ(ReadSavedCalcFile("fifo.USR").error(), error::kPathFileAccessError);  // and no hang
+
+  WriteFile("secret.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n");
+  ::chmod("secret.USR", 0);
+  ::chmod(".", 0755);
+  // Root reads any file, so the read runs in a child as nobody.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(255);
+    ::_exit(ReadSavedCalcFile("secret.USR").error());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), error::kPathFileAccessError);
+}
+
 TEST_F(SavedCalcFile, SavingTwiceKeepsTheSecondAndItsPermissions) {
-  ASSERT_EQ(WriteSavedCalcFile("S.USR", "1,2\r\n"), 0);
+  ASSERT_TRUE(WriteSavedCalcFile("S.USR", "1,2\r\n"));
   ::chmod("S.USR", 0640);
-  ASSERT_EQ(WriteSavedCalcFile("S.USR", "3,4\r\n"), 0);
+  ASSERT_TRUE(WriteSavedCalcFile("S.USR", "3,4\r\n"));
   EXPECT_EQ(ReadFile("S.USR"), "3,4\r\n");
   struct stat info {};
   ASSERT_EQ(::stat("S.USR", &info), 0);
@@ -162,12 +192,13 @@ TEST_F(SavedCalcFile, SavingTwiceKeepsTheSecondAndItsPermissions) {
 TEST_F(SavedCalcFile, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
   WriteFile("OLD.USR", "old");
   std::filesystem::create_directory("DIR.USR");
-  EXPECT_EQ(WriteSavedCalcFile("nodir/X.USR", "1\r\n"), error::kPathNotFound);
-  EXPECT_EQ(WriteSavedCalcFile("DIR.USR", "1\r\n"), error::kPathFileAccessError);
-  EXPECT_EQ(WriteSavedCalcFile("/proc/heatsink-test/x.USR", "1\r\n"), error::kPathNotFound);
+  EXPECT_EQ(WriteSavedCalcFile("nodir/X.USR", "1\r\n").error(), error::kPathNotFound);
+  EXPECT_EQ(WriteSavedCalcFile("DIR.USR", "1\r\n").error(), error::kPathFileAccessError);
+  EXPECT_EQ(WriteSavedCalcFile("/proc/heatsink-test/x.USR", "1\r\n").error(), error::kPathNotFound);
   {
     test::FileSizeLimit limit(8);  // the line is longer: the write stops part-way
-    EXPECT_EQ(WriteSavedCalcFile("OLD.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n"), error::kDiskFull);
+    EXPECT_EQ(WriteSavedCalcFile("OLD.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n").error(),
+              error::kDiskFull);
   }
   EXPECT_EQ(ReadFile("OLD.USR"), "old");
   EXPECT_TRUE(std::filesystem::is_directory("DIR.USR"));
@@ -175,21 +206,12 @@ TEST_F(SavedCalcFile, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
   EXPECT_TRUE(Names("DIR.USR").empty());
 }
 
-TEST_F(SavedCalcFile, ReadOnlyDirectoryKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which writes into a mode 0555 directory";
-  std::filesystem::create_directory("ro");
-  WriteFile("ro/OLD.USR", "old");
-  ::chmod("ro", 0555);
-  EXPECT_EQ(WriteSavedCalcFile("ro/OLD.USR", "1\r\n"), error::kPermissionDenied);
-  EXPECT_EQ(ReadFile("ro/OLD.USR"), "old");
-  EXPECT_EQ(Names("ro"), std::set<std::string>{"OLD.USR"});
-}
-
 TEST(WriteSavedCalcFile, PlaceThatRefusesRootIsPermissionDenied) {
   struct stat info {};
   if (::stat("/sys", &info) != 0 || !S_ISDIR(info.st_mode))
     GTEST_SKIP() << "no /sys here to refuse the file";
-  EXPECT_EQ(WriteSavedCalcFile("/sys/heatsink-test.USR", "1\r\n"), error::kPermissionDenied);
+  EXPECT_EQ(WriteSavedCalcFile("/sys/heatsink-test.USR", "1\r\n").error(),
+            error::kPermissionDenied);
   EXPECT_NE(::stat("/sys/heatsink-test.USR", &info), 0);
 }
 

@@ -1,0 +1,220 @@
+"""Saves a user can trust, in a real terminal: a file-size limit is reported
+and the program goes on; a write-protected file is refused and a symbolic
+link stays a link; saves killed with SIGKILL at random moments never
+leave a partial saved file or any other file; a name with an accent is a
+UTF-8 name on disk and loads back, as does such a file made by another tool."""
+
+import errno
+import os
+import pty
+import random
+import select
+import shlex
+import shutil
+import signal
+import struct
+import tempfile
+import time
+import fcntl
+import termios
+
+import harness
+from harness import Pane
+
+LINE_A = b"1,125,25,30,1.5,.5,1.33,0,0\r\n"
+# From a fresh start to the method-A result menu with the example values.
+TO_RESULT_MENU_A = "  1n 1n125\r25\r30\r1.5\r.5\rn"
+
+
+def leave(p):
+    p.send("x")
+    p.wait_for("Exit to main menu", row=16)
+    p.send("x")
+    p.wait_for("SELECT DESIRED OPTION", row=24)
+    p.send("x")
+    assert p.exit_status() == 0
+
+
+def test_file_size_limit_is_reported_and_the_program_goes_on(binary):
+    work = tempfile.mkdtemp(prefix="heatsink-fsize-")
+    try:
+        with open(os.path.join(work, "OLD.USR"), "wb") as f:
+            f.write(b"2,0,40,5,0,.3,-2.3,30,0\r\n")
+        wrapper = os.path.join(work, "limited")
+        with open(wrapper, "w") as f:
+            f.write(f"#!/bin/sh\nulimit -f 0\nexec {shlex.quote(os.path.abspath(binary))}\n")
+        os.chmod(wrapper, 0o755)
+        with Pane(wrapper, cwd=work) as p:
+            p.wait_for("HEATSINK SELECTION PROGRAM")
+            p.send(TO_RESULT_MENU_A)
+            p.wait_for("SELECT:", row=22)
+            for name in ("NEW", "OLD"):
+                p.send("s" + name)
+                p.key("Enter")
+                rows = p.wait_for("FILE NOT SAVED: Disk full", row=24)
+                assert rows[19].strip().startswith("[S] Save value"), rows[19]
+                assert "1.33" in rows[14], rows[14]
+            # The program still answers keys, and ends as it should.
+            p.send("r")
+            p.wait_for("Enter value for Tj < 125 >?", row=8)
+            p.send("\r\r\r\r\rn")
+            p.wait_for("SELECT:", row=22)
+            leave(p)
+            before, after = p.stty()
+            assert before == after, (before, after)
+        with open(os.path.join(work, "OLD.USR"), "rb") as f:
+            assert f.read() == b"2,0,40,5,0,.3,-2.3,30,0\r\n"
+        assert sorted(os.listdir(work)) == ["OLD.USR", "limited"], os.listdir(work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_protected_file_is_refused_and_a_link_stays_a_link(binary):
+    work = tempfile.mkdtemp(prefix="heatsink-protect-")
+    try:
+        keep = os.path.join(work, "KEEP.USR")
+        with open(keep, "wb") as f:
+            f.write(b"old\r\n")
+        os.chmod(keep, 0o444)
+        os.mkdir(os.path.join(work, "real"))
+        os.symlink("real/REAL.USR", os.path.join(work, "LNK.USR"))
+        with Pane(binary, cwd=work) as p:
+            p.wait_for("HEATSINK SELECTION PROGRAM")
+            p.send(TO_RESULT_MENU_A)
+            p.wait_for("SELECT:", row=22)
+            p.send("sKEEP")
+            p.key("Enter")
+            p.wait_for("FILE NOT SAVED: Permission denied", row=24)
+            p.send("sLNK")
+            p.key("Enter")
+            p.wait_gone("FILE NOT SAVED")
+            leave(p)
+        with open(keep, "rb") as f:
+            assert f.read() == b"old\r\n"
+        assert os.stat(keep).st_mode & 0o7777 == 0o444
+        assert os.readlink(os.path.join(work, "LNK.USR")) == "real/REAL.USR"
+        with open(os.path.join(work, "real", "REAL.USR"), "rb") as f:
+            assert f.read() == LINE_A
+        assert sorted(os.listdir(work)) == ["KEEP.USR", "LNK.USR", "real"], os.listdir(work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def _start_in_pty(binary, cwd):
+    """The program on a pseudo-terminal of 80x25 of its own (much faster to
+    start a hundred times than a tmux server)."""
+    pid, master = pty.fork()
+    if pid == 0:
+        try:
+            fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            os.chdir(cwd)
+            os.execve(binary, [binary], {"TERM": "xterm", "PATH": "/usr/bin:/bin"})
+        finally:
+            os._exit(127)
+    return pid, master
+
+
+def _read_until(master, marker, timeout=5.0):
+    seen = b""
+    deadline = time.time() + timeout
+    while marker not in seen:
+        left = deadline - time.time()
+        if left <= 0:
+            raise AssertionError(f"timed out waiting for {marker!r}")
+        ready, _, _ = select.select([master], [], [], left)
+        if ready:
+            try:
+                seen += os.read(master, 65536)
+            except OSError as error:
+                if error.errno == errno.EIO:
+                    raise AssertionError("the program ended early")
+                raise
+    return seen
+
+
+def _wait_terminal_closed(master, timeout=3.0):
+    """Until no process holds the terminal: the killed program and any
+    process it started are gone."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        ready, _, _ = select.select([master], [], [], 0.05)
+        if ready:
+            try:
+                if not os.read(master, 65536):
+                    return
+            except OSError:
+                return
+    raise AssertionError("the terminal is still held after the kill")
+
+
+def test_saves_killed_at_random_moments_leave_only_whole_files(binary):
+    binary = os.path.abspath(binary)
+    work = tempfile.mkdtemp(prefix="heatsink-kill-")
+    names = ["K0", "K1", "K2"]
+    rng = random.Random(1234)
+    saves = 0
+    try:
+        for _ in range(100):
+            pid, master = _start_in_pty(binary, work)
+            try:
+                os.write(master, TO_RESULT_MENU_A.encode())
+                _read_until(master, b"SELECT:")
+                # A run of saves, some over files earlier runs left.
+                script = "".join(f"s{rng.choice(names)}\r" for _ in range(6))
+                os.write(master, script.encode())
+                saves += 6
+                time.sleep(rng.uniform(0, 0.02))
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+                _wait_terminal_closed(master)
+            finally:
+                os.close(master)
+            found = os.listdir(work)
+            assert set(found) <= {n + ".USR" for n in names}, found
+            for name in found:
+                with open(os.path.join(work, name), "rb") as f:
+                    assert f.read() == LINE_A, name
+        print(f"     {saves} saves typed, killed 100 times; left: {sorted(os.listdir(work))}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_accented_name_is_utf8_on_disk_and_loads_back(binary):
+    work = tempfile.mkdtemp(prefix="heatsink-utf8-")
+    try:
+        with Pane(binary, cwd=work) as p:
+            p.wait_for("HEATSINK SELECTION PROGRAM")
+            p.send(TO_RESULT_MENU_A)
+            p.wait_for("SELECT:", row=22)
+            p.send("scafé")
+            p.wait_for("Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')? café", row=23)
+            p.key("Enter")
+            p.wait_gone("Enter a filename to SAVE")
+            leave(p)
+        raw = os.listdir(work.encode())
+        assert raw == ["café.USR".encode("utf-8")], raw
+        with open(os.path.join(work, "café.USR"), "rb") as f:
+            assert f.read() == LINE_A
+
+        # Loaded back by the same name; then a file another tool wrote.
+        with open(os.path.join(work.encode(), "naïve.USR".encode("utf-8")), "wb") as f:
+            f.write(b"2,0,40,5,0,.3,-2.3,30,0\r\n")
+        for name, method, first_row in (("café", "1", "Enter value for Tj < 125 >?"),
+                                        ("naïve", "2", "Enter value for Tc < 30 >?")):
+            with Pane(binary, cwd=work) as p:
+                p.to_method_menu()
+                p.send(method)
+                p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
+                p.send("y" + name)
+                p.wait_for("? " + name, row=21)
+                p.key("Enter")
+                p.wait_for(first_row, row=8)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    harness.main([test_file_size_limit_is_reported_and_the_program_goes_on,
+                  test_protected_file_is_refused_and_a_link_stays_a_link,
+                  test_saves_killed_at_random_moments_leave_only_whole_files,
+                  test_accented_name_is_utf8_on_disk_and_loads_back])
