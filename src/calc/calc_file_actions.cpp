@@ -25,8 +25,8 @@ constexpr FilePrompts kMethodDPrompts = {
     "Enter a filename to save (8 letters max. -ex.,'FORMULA1')",
     "Enter filename to load (8 letters max. -ex.,'FORMULA')", 22};
 
-const FilePrompts& Prompts(int method) {
-  return IsMethodD(method) ? kMethodDPrompts : kAtoCPrompts;
+const FilePrompts& Prompts(Method method) {
+  return method == Method::D ? kMethodDPrompts : kAtoCPrompts;
 }
 
 // The whole file is read (through the error model, so that ErrorTrap prints
@@ -43,11 +43,11 @@ bool ReadWhole(Session& session, const std::string& path, SavedCalc& saved) {
 }
 
 // Names the method a file belongs to, on row and row + 1, above the key prompt.
-void OtherMethodMessage(Console& console, int row, float file_method) {
+void OtherMethodMessage(Console& console, int row, Method file_method) {
   BlankRow(console, row);
   BlankRow(console, row + 1);
   std::string message = "This file was saved utilizing method ";
-  message.push_back(static_cast<char>(64 + static_cast<int>(file_method)));
+  message.push_back(MethodLetter(file_method));
   console.CenterText(message, row);
   console.SetColor(31, 0);
   console.CenterText("Press any key...", 23);
@@ -56,11 +56,11 @@ void OtherMethodMessage(Console& console, int row, float file_method) {
 
 }  // namespace
 
-Next SaveCalculation(Session& session, int method) {
+Next SaveCalculation(Session& session, Method method) {
   Console& console = session.console;
-  session.errors.SetScreenHandler(ResultMenuHandlerCode(method));
+  session.errors.SetScreenHandler(ResultMenuHandlerCode(MethodNumber(method)));
   const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).save));
-  const SavedCalc saved = SavedCalcFromState(session.calc, IsMethodD(method));
+  const SavedCalc saved = SavedCalcFromState(session.calc, method == Method::D);
   Next next = Go(ScreenId::ResultMenu, method);
   if (const int failure = WriteSavedCalcFile(path, SavedCalcLine(saved)); failure != 0) {
     next.text = "FILE NOT SAVED: ";
@@ -73,12 +73,12 @@ Next SaveCalculation(Session& session, int method) {
   return next;
 }
 
-Next LoadCalculation(Session& session, int method, const Next& continuation) {
+Next LoadCalculation(Session& session, Method method, const Next& continuation) {
   Console& console = session.console;
   CalcState& calc = session.calc;
   const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).load));
   if (path == ".USR") return Go(ScreenId::MethodMenu);
-  if (!IsMethodD(method)) BlankRow(console, std::max(1, console.CursorRow() - 1));
+  if (method != Method::D) BlankRow(console, std::max(1, console.CursorRow() - 1));
   // Method D too: a file that cannot be read must end at the method menu,
   // whatever handler an earlier save left in force.
   session.errors.SetErrorTrap();
@@ -86,16 +86,17 @@ Next LoadCalculation(Session& session, int method, const Next& continuation) {
   SavedCalc saved;
   if (!ReadWhole(session, path, saved)) return Go(ScreenId::MethodMenu);
   // The method-D result menu has set Method to 4 already; the form is what counts.
-  const float wanted = IsMethodD(method) ? 4.0f : calc.Method;
+  const float wanted = method == Method::D ? MethodValue(Method::D) : calc.Method;
   if (saved.file_method == wanted) {
     ApplySavedCalc(saved, calc);
-    if (IsMethodD(method)) BlankRow(console, 23);
+    if (method == Method::D) BlankRow(console, 23);
     return continuation;
   }
 
-  OtherMethodMessage(console, Prompts(method).message_row, saved.file_method);
+  // A read file always names one of the four methods.
+  OtherMethodMessage(console, Prompts(method).message_row, *MethodFromNumber(saved.file_method));
   console.WaitAnyKey();
-  if (IsMethodD(method)) {
+  if (method == Method::D) {
     BlankRow(console, 22);
     BlankRow(console, 23);
     return Go(ScreenId::MethodMenu);

@@ -37,7 +37,7 @@ constexpr std::string_view kRjcPrompt = "Enter value for RΘjc <";
 constexpr std::string_view kRcsPrompt = "Enter value for RΘcs <";
 constexpr std::string_view kChangePrompt = "Would you like to change any values (Y/N)";
 
-const FormLayout& Layout(int method) {
+const FormLayout& Layout(Method method) {
   static const FormLayout kForms[4] = {
       {"METHOD (A)-->          ",
        "RΘsa",
@@ -76,7 +76,7 @@ const FormLayout& Layout(int method) {
        kChangePrompt,
        CalculateD},
   };
-  return kForms[method - 1];
+  return kForms[MethodNumber(method) - MethodNumber(Method::A)];
 }
 
 
@@ -129,14 +129,13 @@ void LegendHeader(Console& console) {
   console.PrintText(std::string(80, '\xC4'), false);
 }
 
-Next MethodForm(Session& session, int method) {
+Next MethodForm(Session& session, Method method) {
   Console& console = session.console;
   CalcState& calc = session.calc;
-  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
   const FormLayout& layout = Layout(method);
 
   calc.PreEntry = 0;
-  if (IsMethodD(method)) {
+  if (method == Method::D) {
     calc.Rcs = 0;
     LegendHeader(console);
     session.errors.SetErrorTrap();
@@ -145,13 +144,13 @@ Next MethodForm(Session& session, int method) {
     // the calculation need ErrorTrap.
     session.errors.SetErrorTrap();
     LegendHeader(console);
-    if (method == 1) calc.Rsa = 0;
+    if (method == Method::A) calc.Rsa = 0;
   }
   DrawFormula(console, layout);
   AskInputs(session, layout);
   layout.calculate(session);
 
-  if (IsMethodD(method)) {
+  if (method == Method::D) {
     console.PrintText("", true);
     ResultLine(console, layout.result_label, calc.Rca);
     if (calc.Rca < 0) {

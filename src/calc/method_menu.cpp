@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "calc/calc_screens.h"
 #include "console/text_rows.h"
 #include "flow/labels.h"
@@ -41,9 +43,10 @@ Next MethodMenu(Session& session) {
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();
-    if (key == "1" || key == "2" || key == "3" || key == "4") {
-      session.calc.Method = static_cast<float>(key[0] - '0');
-      return Go(ScreenId::LoadFirstPrompt, key[0] - '0');
+    // Keys 1 to 4 are the methods' numbers.
+    if (const std::optional<Method> method = MethodFromNumber(key[0] - '0')) {
+      session.calc.Method = MethodValue(*method);
+      return Go(ScreenId::LoadFirstPrompt, *method);
     }
     if (key == "5") return Go(ScreenId::CaseStyleMenu);
     if (key == "6") return Go(ScreenId::EquationSummary);

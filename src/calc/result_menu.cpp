@@ -30,19 +30,19 @@ void ShowNotice(Console& console, const std::string& notice) {
   console.MoveCursor(23, 1);
 }
 
-Next ResultMenuChoice(Session& session, int method) {
+Next ResultMenuChoice(Session& session, Method method) {
   for (;;) {
     const std::string key = session.console.ReadChoiceKey();
     if (key == "S") return SaveCalculation(session, method);
     if (key == "L") {
       // A-C: a good file starts a new pass; D: only this menu is drawn again.
       const Next continuation =
-          IsMethodD(method) ? Go(ScreenId::ResultMenu, method) : Go(ScreenId::MethodForm, method);
+          method == Method::D ? Go(ScreenId::ResultMenu, method) : Go(ScreenId::MethodForm, method);
       return LoadCalculation(session, method, continuation);
     }
     if (key == "R") return Go(ScreenId::MethodForm, method);
     if (key == "X") {
-      if (IsMethodD(method)) session.calc.Rca = 0;
+      if (method == Method::D) session.calc.Rca = 0;
       return Go(ScreenId::MethodMenu);
     }
     if (key == "C") return ClearValues(session, method);
@@ -51,10 +51,10 @@ Next ResultMenuChoice(Session& session, int method) {
 
 }  // namespace
 
-Next ClearValues(Session& session, int method) {
+Next ClearValues(Session& session, Method method) {
   CalcState& c = session.calc;
   c.Tj = c.Ta = c.Pd = c.Rjc = c.Rca = 0;
-  if (!IsMethodD(method)) {
+  if (method != Method::D) {
     c.Rsa = c.Rcs = c.Tc = c.Ts = 0;
     session.entries.Rcs.field_value = 0;
   }
@@ -64,22 +64,20 @@ Next ClearValues(Session& session, int method) {
   return Go(ScreenId::ResultMenu, method);
 }
 
-Next ResultMenu(Session& session, int method) {
-  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
+Next ResultMenu(Session& session, Method method) {
   std::string notice;
   for (;;) {
-    if (IsMethodD(method)) session.calc.Method = 4;
+    if (method == Method::D) session.calc.Method = MethodValue(Method::D);
     DrawResultMenu(session.console);
     if (!notice.empty()) ShowNotice(session.console, notice);
     Next next = ResultMenuChoice(session, method);
     // Drawn again in place, so a failed save's notice can follow the menu.
-    if (next.id != ScreenId::ResultMenu || next.arg != method) return next;
+    if (next.id != ScreenId::ResultMenu || next.arg != MethodNumber(method)) return next;
     notice = std::move(next.text);
   }
 }
 
-Next LoadFirstPrompt(Session& session, int method) {
-  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
+Next LoadFirstPrompt(Session& session, Method method) {
   Console& console = session.console;
   session.errors.SetErrorTrap();
   session.calc.PreEntry = 1;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "calc/methods.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
 #include "console/text_to_number.h"
@@ -129,7 +130,7 @@ SavedCalc SavedCalcFromState(const CalcState& c, bool method_d_form) {
 }
 
 void ApplySavedCalc(const SavedCalc& saved, CalcState& c) {
-  if (saved.file_method == 4) {
+  if (saved.file_method == MethodValue(Method::D)) {
     Apply(saved.values, c, kMethodDFields);
   } else {
     Apply(saved.values, c, kAtoCFields);
@@ -174,8 +175,8 @@ int ParseSavedCalc(std::string_view text, SavedCalc& saved) {
   SavedCalc read;
   if (const int failure = reader.Next(read.file_method); failure != 0) return failure;
   const float m = read.file_method;
-  if (m != 1 && m != 2 && m != 3 && m != 4) return error::kIllegalFunctionCall;
-  read.values.resize(m == 4 ? kMethodDValueCount : kAtoCValueCount);
+  if (!MethodFromNumber(m)) return error::kIllegalFunctionCall;
+  read.values.resize(m == MethodValue(Method::D) ? kMethodDValueCount : kAtoCValueCount);
   for (float& value : read.values) {
     if (const int failure = reader.Next(value); failure != 0) return failure;
   }
