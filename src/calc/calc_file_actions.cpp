@@ -49,9 +49,9 @@ void OtherMethodMessage(Console& console, int row, Method file_method) {
   std::string message = "This file was saved utilizing method ";
   message.push_back(MethodLetter(file_method));
   console.CenterText(message, row);
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.CenterText("Press any key...", 23);
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void NegativeSinkMessage(Session& session) {
   if (!(session.calc.Rsa < 0)) return;
   Console& console = session.console;
   console.MoveCursor(17, 1);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   PrintLines(console, {"Calculation gives a negative value for RΘsa. There is no heat sink",
                        "that can solve this problem."});
 }

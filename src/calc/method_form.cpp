@@ -81,7 +81,7 @@ const FormLayout& Layout(Method method) {
 
 
 void DrawFormula(Console& console, const FormLayout& layout) {
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.MoveCursor(4, 1);
   PrintLines(console, {"                                   -"});
   PrintPieces(console, {{layout.method_label}, {layout.result_label}, {layout.formula_tail}});
@@ -103,10 +103,11 @@ void AskInputs(Session& session, const FormLayout& layout) {
 }
 
 void ResultLine(Console& console, std::string_view label, float value) {
-  PrintPieces(console, {{"The maximum ", 15, 0}, {label}, {" value calculated is-->"}}, false);
-  console.SetColor(0, 15);
+  PrintPieces(console, {{"The maximum ", color::kText}, {label}, {" value calculated is-->"}},
+              false);
+  console.SetColor(color::kHighlight);
   console.PrintNumber(value, false);
-  PrintPieces(console, {{"°C/W", 15, 0}});
+  PrintPieces(console, {{"°C/W", color::kText}});
 }
 
 }  // namespace
@@ -114,18 +115,18 @@ void ResultLine(Console& console, std::string_view label, float value) {
 void LegendHeader(Console& console) {
   console.ClearScreen();
   PrintPieces(console,
-              {{"Tj ", 15, 0},
-               {"=junc.temp", 0, 15},
-               {"Tc ", 15, 0},
-               {"=case temp", 0, 15},
-               {"Ts ", 15, 0},
-               {"= sink temp  ", 0, 15},
-               {"Ta ", 15, 0},
-               {"=ambient temp", 0, 15},
-               {"Pd ", 15, 0},
-               {"=power dissispation", 0, 15}},
+              {{"Tj ", color::kText},
+               {"=junc.temp", color::kHighlight},
+               {"Tc ", color::kText},
+               {"=case temp", color::kHighlight},
+               {"Ts ", color::kText},
+               {"= sink temp  ", color::kHighlight},
+               {"Ta ", color::kText},
+               {"=ambient temp", color::kHighlight},
+               {"Pd ", color::kText},
+               {"=power dissispation", color::kHighlight}},
               false);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.PrintText(std::string(80, '\xC4'), false);
 }
 

@@ -13,8 +13,8 @@ void ResetOnEntry(CalcState& calc) {
 }
 
 void OptionLine(Console& console, const char* key, std::initializer_list<Piece> rest) {
-  PrintPieces(console, {{"[", 15, 0}, {key, 0, 15}}, false);
-  console.SetColor(15, 0);
+  PrintPieces(console, {{"[", color::kText}, {key, color::kHighlight}}, false);
+  console.SetColor(color::kText);
   PrintPieces(console, rest);
 }
 
@@ -24,7 +24,7 @@ Next MethodMenu(Session& session) {
   Console& console = session.console;
   ResetOnEntry(session.calc);
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(Labels().equations_title, 1);
   PrintLines(console, {"", "Select the appropriate equation to calculate RΘsa based on known values:", ""});
   OptionLine(console, " 1 ", {{"] Method A - most commonly used when RΘjc and RΘcs are known"}});

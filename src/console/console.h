@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colors.h"
 #include "console/key.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -23,6 +24,10 @@ class Console {
   // 0-7), border 0-15; an omitted number keeps its value. Else error 5.
   void SetColor(int foreground, std::optional<int> background = std::nullopt,
                 std::optional<int> border = std::nullopt);
+  // One of the named colour settings.
+  void SetColor(const ColorSetting& setting) {
+    SetColor(setting.foreground, setting.background, setting.border);
+  }
   // Real arguments are rounded to the nearest whole number, halves to even.
   // Row 1-25, column 1-80, else error 5. Ends the pending-wrap state.
   void MoveCursor(std::optional<double> row, std::optional<double> column);

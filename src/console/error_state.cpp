@@ -4,9 +4,9 @@ namespace heatsink {
 
 void PrintErrorTrapLine(Console& console) {
   console.PrintText("YOU ARE IN ", false);
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.PrintText("ERROR", false);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.PrintText("..PLEASE REDO", true);
 }
 

@@ -8,11 +8,7 @@ namespace heatsink {
 
 void PrintPieces(Console& console, std::initializer_list<Piece> pieces, bool line_end) {
   for (const Piece& piece : pieces) {
-    if (piece.fg >= 0 && piece.bg >= 0) {
-      console.SetColor(piece.fg, piece.bg);
-    } else if (piece.fg >= 0) {
-      console.SetColor(piece.fg);
-    }
+    if (piece.color) console.SetColor(*piece.color);
     console.PrintText(Cp437(piece.utf8), false);
   }
   if (line_end) console.PrintText("", true);

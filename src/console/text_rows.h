@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "console/console.h"
@@ -11,8 +12,7 @@ namespace heatsink {
 
 struct Piece {
   std::string_view utf8;
-  int fg = -1;  // -1 keeps the colour in force
-  int bg = -1;
+  std::optional<ColorSetting> color = std::nullopt;  // none: the colours in force
 };
 
 // Each piece is one item; the row's line is ended when line_end is set.

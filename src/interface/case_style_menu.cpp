@@ -9,11 +9,11 @@ namespace heatsink {
 
 Next CaseStyleMenu(Session& session) {
   Console& console = session.console;
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.ClearScreen();
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.CenterText("Determining Interface Thermal Resistance", 1);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
 
   const auto styles = CaseStyles();
   const int entries = static_cast<int>(styles.size()) + 1;
@@ -23,16 +23,16 @@ Next CaseStyleMenu(Session& session) {
                                        : kOtherCaseStylesLabel;
     console.MoveCursor(2 + 2 * i, 31);
     console.PrintText("[", false);
-    console.SetColor(0, 15);
+    console.SetColor(color::kHighlight);
     console.PrintNumber(static_cast<float>(i), false);
-    console.SetColor(15, 0);
+    console.SetColor(color::kText);
     console.PrintText("] ", false);
     console.PrintText(Cp437(label), true);
   }
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.MoveCursor(18, 30);
   console.PrintText("Select case style:", true);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();

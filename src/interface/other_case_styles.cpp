@@ -10,7 +10,7 @@
 namespace heatsink {
 namespace {
 
-// The package families stand out in (0,15); numbers and body texts are (15,0).
+// The package families stand out as highlights; numbers and body texts are plain.
 constexpr bool kHeading = true;
 
 struct GuidePiece {
@@ -67,10 +67,10 @@ const std::vector<GuideRow>& GuideRows() {
 
 void PrintGuideRow(Console& console, const GuideRow& row) {
   for (const GuidePiece& piece : row.pieces) {
-    console.SetColor(piece.heading ? 0 : 15, piece.heading ? 15 : 0);
+    console.SetColor(piece.heading ? color::kHighlight : color::kText);
     console.PrintText(Cp437(piece.utf8), false);
   }
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   if (row.line_end) console.PrintText("", true);
 }
 
@@ -78,15 +78,15 @@ void PrintGuideRow(Console& console, const GuideRow& row) {
 
 Next OtherCaseStylesScreen(Session& session) {
   Console& console = session.console;
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.ClearScreen();
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.CenterText("Interface Thermal Resistance Values For Other Case Styles", 1);
   for (const GuideRow& row : GuideRows()) PrintGuideRow(console, row);
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.MoveCursor(23, 1);
   console.PrintText("Select device application:", false);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
 
   // Keys 1, 2, 3 and 5 open the nearest table: TO-220, TO-218, TO-3, DO-4.
   for (;;) {

@@ -59,9 +59,9 @@ void DrawMaterialRow(Console& console, int screen_row, int position, const Mater
   console.MoveCursor(screen_row, 1);
   console.PrintText(bar, false);
   console.PrintText("[", false);
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.PrintText(letter, false);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.PrintText("] ", false);
   console.PrintText(Cp437(material.Name), true);
   PrintAt(console, screen_row, 51, bar);
@@ -76,13 +76,13 @@ void AskCompound(Console& console, InterfaceDialogMemory& dialog) {
   BlankRow79(console, 22);
   console.MoveCursor(22, 19);
   console.PrintText("[", false);
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.PrintText(" 1 ", false);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.PrintText("] without [", false);
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.PrintText(" 2 ", false);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.PrintText("] with Thermal compound", false);
   for (;;) {
     const std::string key = console.ReadChoiceKey();
@@ -119,9 +119,9 @@ void DrawTableHeader(Console& console, std::string_view heading_name) {
 
 int ChooseMaterial(Console& console, const CaseStyle& style, InterfaceDialogMemory& dialog) {
   BlankRow79(console, 21);
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.CenterText("Select interface material", 21);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
 
   const int rows = static_cast<int>(style.table.size());
   int position = 0;
@@ -140,17 +140,17 @@ Next InterfaceTableScreen(Session& session, int case_style) {
   Console& console = session.console;
   session.dialog.case_style = case_style;
 
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   DrawTableHeader(console, style->heading_name);
   for (std::size_t i = 0; i < style->table.size(); ++i) {
     const int position = static_cast<int>(i) + 1;
     DrawMaterialRow(console, 6 + position, position, style->table[i]);
   }
   console.PrintText(FrameRow({{"╚"}, {"═", 49}, {"╩"}, {"═", 13}, {"╩"}, {"═", 13}, {"╝"}}), true);
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.CenterText("(ALL INTERFACE VALUES ARE BASED ON SCREW TORQUE @ 6 in-lbs)",
                      console.CursorRow());
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.PrintText(
       "***Grafoil is not an insulator, it is a substitute for thermal joint compound***", true);
 

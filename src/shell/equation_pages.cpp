@@ -13,7 +13,7 @@ constexpr std::string_view kContinue = "Press any key to continue...";
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 void ContinueHere(Console& console) {
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.PrintText(kContinue, false);
   console.WaitAnyKey();
 }
@@ -51,7 +51,7 @@ void PowerPage(Console& console) {
 void SchematicPage(Console& console) {
   const LabelSet& labels = Labels();
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(labels.equations_title, 1);
   PrintLines(console,
              {"", "A simplified schematic of the heat flow from the semiconductor chip, to the",
@@ -84,7 +84,7 @@ void PowerFormsPage(Console& console) {
   const LabelSet& labels = Labels();
   const std::string bar = "  =  ────────────────────────";
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(labels.equations_title, 1);
   PrintLines(console, {""});
   console.CenterText(labels.schematic_temperatures, 3);
@@ -99,7 +99,7 @@ void PowerFormsPage(Console& console) {
                        Blanks(39) + "Ts    -    Ta", "                (3)       Pd" + bar,
                        Blanks(44) + "RΘsa", ""});
   ContinueHere(console);
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ Next EquationSummary(Session& session) {
               "      Performance of Extruded Heat Sinks' provides more information on and",
               "      examples of these basic formulas.  This report is available upon request",
               "      from either your local representative or the factory."});
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.PrintText("", true);
   console.PrintText(kContinue, false);
   console.WaitAnyKey();

@@ -13,7 +13,10 @@ namespace heatsink {
 namespace {
 
 void OptionTitle(Console& console, const char* key, std::string_view title, bool line_end) {
-  PrintPieces(console, {{"          [", 0, 15}, {key, 15, 4}, {title, 0, 15}}, line_end);
+  PrintPieces(
+      console,
+      {{"          [", color::kHighlight}, {key, color::kBanner}, {title, color::kHighlight}},
+      line_end);
 }
 
 const std::string_view kBoxTop =
@@ -35,12 +38,12 @@ void CheckSelector(const std::string& path) {
 Next MainMenu(Session& session) {
   Console& console = session.console;
   const LabelSet& labels = Labels();
-  console.SetColor(1, 15, 15);
+  console.SetColor(color::kFrame.WithBorder(Border::BrightWhite));
   console.ClearScreen();
-  console.SetColor(0, 15, 7);
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   MakerBanner(console);
-  console.SetColor(1, 15);
-  console.SetColor(0, 15, 7);
+  console.SetColor(color::kFrame);
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   console.CenterText(labels.options_top, 3);
   console.CenterText(labels.options_middle, 4);
   console.CenterText(labels.options_bottom, 5);
@@ -63,7 +66,7 @@ Next MainMenu(Session& session) {
 
   const double prompt_column = (80.0 - static_cast<double>(labels.option_prompt_measure.size())) / 2.0;
   BlankRow(console, 24, 79);
-  console.SetColor(20, 15);
+  console.SetColor(color::kGreyPrompt);
   console.MoveCursor(24, prompt_column);
   console.PrintText("SELECT DESIRED OPTION ", false);
 
@@ -89,13 +92,13 @@ Next MainMenu(Session& session) {
 
 Next ExplanationPrompt(Session& session) {
   Console& console = session.console;
-  console.SetColor(0, 0, 7);
+  console.SetColor(color::kBlack.WithBorder(Border::LightGrey));
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(Labels().equations_title, 1);
   PrintLines(console, {"Would you like a full explanation of the equations used to determine the"});
-  PrintPieces(console, {{"thermal performance ", 15, 0}, {"(Y/N)", 31, 0}});
-  console.SetColor(15, 0, 7);
+  PrintPieces(console, {{"thermal performance ", color::kText}, {"(Y/N)", color::kBlinkPrompt}});
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "N") return Go(ScreenId::EquationSummary);

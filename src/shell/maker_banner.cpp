@@ -15,11 +15,11 @@ static_assert(kSlogan.size() == 50);
 }  // namespace
 
 void MakerBanner(Console& console) {
-  console.SetColor(15, 4);
+  console.SetColor(color::kBanner);
   console.PrintText(kMakerName, false);
-  console.SetColor(0, 15, 7);
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   console.PrintText(kSlogan, true);
-  console.SetColor(15, 7);
+  console.SetColor(color::kWhiteOnGrey);
   console.PrintText(std::string(80, '\xDF'), false);
 }
 
