@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/calc_variant.h"
 #include "calc/methods.h"
 #include "calc/saved_calc_file.h"
 #include "console/line_entry.h"
@@ -60,7 +61,7 @@ Next SaveCalculation(Session& session, Method method) {
   Console& console = session.console;
   session.errors.SetScreenHandler(ResultMenuHandlerCode(MethodNumber(method)));
   const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).save));
-  const SavedCalc saved = SavedCalcFromState(session.calc, method == Method::D);
+  const SavedCalc saved = SavedCalcFromState(session.calc, VariantOf(method).method_d_form);
   Next next = Go(ScreenId::ResultMenu, method);
   if (const int failure = WriteSavedCalcFile(path, SavedCalcLine(saved)); failure != 0) {
     next.text = "FILE NOT SAVED: ";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/calc_screens.h"
+#include "calc/calc_variant.h"
 #include "calc/calculations.h"
 #include "calc/methods.h"
 #include "console/cp437_text.h"
@@ -23,11 +24,11 @@ struct Input {
 
 struct FormLayout {
   std::string_view method_label;  // row 5 up to the result label, 23 characters
-  std::string_view result_label;
   std::string_view formula_tail;  // row 5 after the result label
   std::vector<Input> inputs;      // one per row from row 8
   std::string_view change_prompt;
   void (*calculate)(Session&);
+  CalcField zeroed_on_entry;  // nullptr: none
 };
 
 constexpr std::string_view kTjPrompt = "Enter value for Tj <";
@@ -40,7 +41,6 @@ constexpr std::string_view kChangePrompt = "Would you like to change any values 
 const FormLayout& Layout(Method method) {
   static const FormLayout kForms[4] = {
       {"METHOD (A)-->          ",
-       "RΘsa",
        " = ─────────── - (      +      )",
        {{kTjPrompt, &CalcState::Tj, &EntryFields::Tj, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
@@ -48,43 +48,43 @@ const FormLayout& Layout(Method method) {
         {kRjcPrompt, &CalcState::Rjc, &EntryFields::Rjc, 5, 46},
         {kRcsPrompt, &CalcState::Rcs, &EntryFields::Rcs, 5, 53}},
        "Would you like to change any values? (Y/N)",
-       CalculateA},
+       CalculateA,
+       &CalcState::Rsa},
       {"METHOD (B)-->          ",
-       "RΘsa",
        " = ─────────── -",
        {{"Enter value for Tc <", &CalcState::Tc, &EntryFields::Tc, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
         {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34},
         {kRcsPrompt, &CalcState::Rcs, &EntryFields::Rcs, 5, 46}},
        kChangePrompt,
-       CalculateB},
+       CalculateB,
+       nullptr},
       {"METHOD (C)-->          ",
-       "RΘsa",
        " = ───────────",
        {{"Enter value for Ts <", &CalcState::Ts, &EntryFields::Ts, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
         {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34}},
        kChangePrompt,
-       CalculateC},
+       CalculateC,
+       nullptr},
       {"METHOD (D)-->          ",
-       "RΘca",
        " = ─────────── -",
        {{kTjPrompt, &CalcState::Tj, &EntryFields::Tj, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
         {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34},
         {kRjcPrompt, &CalcState::Rjc, &EntryFields::Rjc, 5, 46}},
        kChangePrompt,
-       CalculateD},
+       CalculateD,
+       &CalcState::Rcs},
   };
   return kForms[MethodNumber(method) - MethodNumber(Method::A)];
 }
 
-
-void DrawFormula(Console& console, const FormLayout& layout) {
+void DrawFormula(Console& console, const FormLayout& layout, std::string_view result_label) {
   console.SetColor(color::kText);
   console.MoveCursor(4, 1);
   PrintLines(console, {"                                   -"});
-  PrintPieces(console, {{layout.method_label}, {layout.result_label}, {layout.formula_tail}});
+  PrintPieces(console, {{layout.method_label}, {result_label}, {layout.formula_tail}});
   console.MoveCursor(8, 1);
 }
 
@@ -134,37 +134,26 @@ Next MethodForm(Session& session, Method method) {
   Console& console = session.console;
   CalcState& calc = session.calc;
   const FormLayout& layout = Layout(method);
+  const CalcVariant& variant = VariantOf(method);
 
   calc.PreEntry = 0;
-  if (method == Method::D) {
-    calc.Rcs = 0;
-    LegendHeader(console);
-    session.errors.SetErrorTrap();
-  } else {
-    // A save may have left the result menu as the handler; the prompts and
-    // the calculation need ErrorTrap.
-    session.errors.SetErrorTrap();
-    LegendHeader(console);
-    if (method == Method::A) calc.Rsa = 0;
-  }
-  DrawFormula(console, layout);
+  if (layout.zeroed_on_entry != nullptr) calc.*layout.zeroed_on_entry = 0;
+  // A save may have left the result menu as the handler; the prompts and
+  // the calculation need ErrorTrap.
+  session.errors.SetErrorTrap();
+  LegendHeader(console);
+  DrawFormula(console, layout, variant.result_label);
   AskInputs(session, layout);
   layout.calculate(session);
 
-  if (method == Method::D) {
-    console.PrintText("", true);
-    ResultLine(console, layout.result_label, calc.Rca);
-    if (calc.Rca < 0) {
-      console.MoveCursor(15, 1);
-      PrintLines(console, {"Calculation gives a negative value for RΘca. There is no heat sink",
-                           "that can solve this problem."});
-    }
-    console.MoveCursor(18, 1);
+  if (variant.result_row) {
+    console.MoveCursor(*variant.result_row, 1);
   } else {
-    console.MoveCursor(15, 1);
-    ResultLine(console, layout.result_label, calc.Rsa);
-    console.MoveCursor(20, 1);
+    console.PrintText("", true);
   }
+  ResultLine(console, variant.result_label, calc.*variant.result);
+  if (variant.form_shows_negative_message) NegativeResultMessage(console, variant, calc);
+  console.MoveCursor(variant.change_prompt_row, 1);
   console.PrintText(layout.change_prompt, false);
 
   for (;;) {

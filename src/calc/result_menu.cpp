@@ -4,6 +4,7 @@
 
 #include "calc/calc_file_actions.h"
 #include "calc/calc_screens.h"
+#include "calc/calc_variant.h"
 #include "calc/methods.h"
 #include "console/text_rows.h"
 
@@ -31,18 +32,15 @@ void ShowNotice(Console& console, const std::string& notice) {
 }
 
 Next ResultMenuChoice(Session& session, Method method) {
+  const CalcVariant& variant = VariantOf(method);
   for (;;) {
     const std::string key = session.console.ReadChoiceKey();
     if (key == "S") return SaveCalculation(session, method);
-    if (key == "L") {
-      // A-C: a good file starts a new pass; D: only this menu is drawn again.
-      const Next continuation =
-          method == Method::D ? Go(ScreenId::ResultMenu, method) : Go(ScreenId::MethodForm, method);
-      return LoadCalculation(session, method, continuation);
-    }
+    // A-C: a good file starts a new pass; D: only this menu is drawn again.
+    if (key == "L") return LoadCalculation(session, method, Go(variant.after_load, method));
     if (key == "R") return Go(ScreenId::MethodForm, method);
     if (key == "X") {
-      if (method == Method::D) session.calc.Rca = 0;
+      if (variant.zeroed_on_exit != nullptr) session.calc.*variant.zeroed_on_exit = 0;
       return Go(ScreenId::MethodMenu);
     }
     if (key == "C") return ClearValues(session, method);
@@ -53,11 +51,9 @@ Next ResultMenuChoice(Session& session, Method method) {
 
 Next ClearValues(Session& session, Method method) {
   CalcState& c = session.calc;
-  c.Tj = c.Ta = c.Pd = c.Rjc = c.Rca = 0;
-  if (method != Method::D) {
-    c.Rsa = c.Rcs = c.Tc = c.Ts = 0;
-    session.entries.Rcs.field_value = 0;
-  }
+  const CalcVariant& variant = VariantOf(method);
+  for (CalcField field : variant.cleared) c.*field = 0;
+  if (variant.clear_rcs_entry) session.entries.Rcs.field_value = 0;
   BlankRow(session.console, 23);
   session.console.CenterText("DATA CLEARED", 23);
   if (c.PreEntry == 1) return Go(ScreenId::MethodForm, method);
@@ -66,8 +62,10 @@ Next ClearValues(Session& session, Method method) {
 
 Next ResultMenu(Session& session, Method method) {
   std::string notice;
+  const CalcVariant& variant = VariantOf(method);
   for (;;) {
-    if (method == Method::D) session.calc.Method = MethodValue(Method::D);
+    if (variant.menu_records_method)
+      session.calc.Method = MethodValue(*variant.menu_records_method);
     DrawResultMenu(session.console);
     if (!notice.empty()) ShowNotice(session.console, notice);
     Next next = ResultMenuChoice(session, method);
