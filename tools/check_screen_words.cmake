@@ -1,7 +1,8 @@
-# The screens speak in the system's own words: no bare colour number and no
-# bare method number in the screen folders of src/. Colours come from the
-# table in console/colors.h, methods from calc/methods.h. Comments are not
-# looked at. Run with:
+# The screens speak in the system's own words: no bare colour number, no
+# bare method number and no glyph written as its code in the screen folders
+# of src/. Colours come from the table in console/colors.h, methods from
+# calc/methods.h, glyphs from the code page table through Cp437(). Comments
+# are not looked at. Run with:
 #   cmake -DSOURCE_DIR=<repo>/src -P check_screen_words.cmake
 # With -DEXPECT_FAULTS=n it passes only when exactly n lines are faulty (the
 # check's own test runs it over lines that must be caught).
@@ -15,6 +16,7 @@ set(rules
   "[Mm]ethod *(==|!=|=|<|>) *[1-9]"                         "a method number compared or stored"
   "[0-9] *[-+] *[A-Za-z_.>]*[Mm]ethod|[Mm]ethod *[-+] *[0-9]" "arithmetic on a method number"
   "ScreenId::(LoadFirstPrompt|MethodForm|ResultMenu) *, *[0-9]" "a method number as a screen argument"
+  "\\\\x[0-9A-Fa-f][0-9A-Fa-f]"                             "a glyph written as its code, not through Cp437"
 )
 
 set(files "")

@@ -8,6 +8,7 @@
 #include "calc/calculations.h"
 #include "calc/methods.h"
 #include "console/cp437_text.h"
+#include "console/number_format.h"
 #include "console/text_rows.h"
 #include "console/value_prompt.h"
 
@@ -84,7 +85,7 @@ void DrawFormula(Console& console, const FormLayout& layout, std::string_view re
   console.SetColor(color::kText);
   console.MoveCursor(4, 1);
   PrintLines(console, {"                                   -"});
-  PrintPieces(console, {{layout.method_label}, {result_label}, {layout.formula_tail}});
+  console.PrintLine({{layout.method_label}, {result_label}, {layout.formula_tail}});
   console.MoveCursor(8, 1);
 }
 
@@ -103,31 +104,30 @@ void AskInputs(Session& session, const FormLayout& layout) {
 }
 
 void ResultLine(Console& console, std::string_view label, float value) {
-  PrintPieces(console, {{"The maximum ", color::kText}, {label}, {" value calculated is-->"}},
-              false);
-  console.SetColor(color::kHighlight);
-  console.PrintNumber(value, false);
-  PrintPieces(console, {{"°C/W", color::kText}});
+  const std::string shown = FormatNumber(value) + " ";  // as PrintNumber shows it
+  console.PrintLine({{"The maximum ", color::kText},
+                     {label},
+                     {" value calculated is-->"},
+                     {shown, color::kHighlight},
+                     {"°C/W", color::kText}});
 }
 
 }  // namespace
 
 void LegendHeader(Console& console) {
   console.ClearScreen();
-  PrintPieces(console,
-              {{"Tj ", color::kText},
-               {"=junc.temp", color::kHighlight},
-               {"Tc ", color::kText},
-               {"=case temp", color::kHighlight},
-               {"Ts ", color::kText},
-               {"= sink temp  ", color::kHighlight},
-               {"Ta ", color::kText},
-               {"=ambient temp", color::kHighlight},
-               {"Pd ", color::kText},
-               {"=power dissispation", color::kHighlight}},
-              false);
+  console.Print({{"Tj ", color::kText},
+                 {"=junc.temp", color::kHighlight},
+                 {"Tc ", color::kText},
+                 {"=case temp", color::kHighlight},
+                 {"Ts ", color::kText},
+                 {"= sink temp  ", color::kHighlight},
+                 {"Ta ", color::kText},
+                 {"=ambient temp", color::kHighlight},
+                 {"Pd ", color::kText},
+                 {"=power dissispation", color::kHighlight}});
   console.SetColor(color::kText);
-  console.PrintText(std::string(80, '\xC4'), false);
+  console.Print(Cp437Repeated("─", Screen::kCols));
 }
 
 Next MethodForm(Session& session, Method method) {
@@ -149,12 +149,12 @@ Next MethodForm(Session& session, Method method) {
   if (variant.result_row) {
     console.MoveCursor(*variant.result_row, 1);
   } else {
-    console.PrintText("", true);
+    console.PrintLine();
   }
   ResultLine(console, variant.result_label, calc.*variant.result);
   if (variant.form_shows_negative_message) NegativeResultMessage(console, variant, calc);
   console.MoveCursor(variant.change_prompt_row, 1);
-  console.PrintText(layout.change_prompt, false);
+  console.Print(layout.change_prompt);
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();

@@ -13,9 +13,9 @@ void ResetOnEntry(CalcState& calc) {
 }
 
 void OptionLine(Console& console, const char* key, std::initializer_list<Piece> rest) {
-  PrintPieces(console, {{"[", color::kText}, {key, color::kHighlight}}, false);
+  console.Print({{"[", color::kText}, {key, color::kHighlight}});
   console.SetColor(color::kText);
-  PrintPieces(console, rest);
+  console.PrintLine(rest);
 }
 
 }  // namespace

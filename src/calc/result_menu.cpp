@@ -19,7 +19,7 @@ void DrawResultMenu(Console& console) {
   BlankRow(console, 20);
   console.CenterText(kMenuLine, 20);
   console.MoveCursor(22, 32);
-  console.PrintText("SELECT:", true);
+  console.PrintLine("SELECT:");
 }
 
 // A failed save leaves its notice on row 24; the cursor goes back below
@@ -27,7 +27,7 @@ void DrawResultMenu(Console& console) {
 void ShowNotice(Console& console, const std::string& notice) {
   BlankRow(console, 24);
   console.MoveCursor(24, 1);
-  console.PrintText(notice, false);
+  console.Print(notice);
   console.MoveCursor(23, 1);
 }
 
@@ -80,7 +80,7 @@ Next LoadFirstPrompt(Session& session, Method method) {
   session.errors.SetErrorTrap();
   session.calc.PreEntry = 1;
   console.MoveCursor(20, 1);
-  console.PrintText("Do you have a file that you wish to load first (Y/N)", true);
+  console.PrintLine("Do you have a file that you wish to load first (Y/N)");
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "N") return ClearValues(session, method);

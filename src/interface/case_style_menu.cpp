@@ -1,7 +1,7 @@
 // The first screen of the interface dialog: the list of case styles.
 #include <string>
 
-#include "console/cp437_text.h"
+#include "console/number_format.h"
 #include "interface/interface_screens.h"
 #include "interface/interface_tables.h"
 
@@ -22,16 +22,12 @@ Next CaseStyleMenu(Session& session) {
                                        ? styles[static_cast<std::size_t>(i - 1)].menu_label
                                        : kOtherCaseStylesLabel;
     console.MoveCursor(2 + 2 * i, 31);
-    console.PrintText("[", false);
-    console.SetColor(color::kHighlight);
-    console.PrintNumber(static_cast<float>(i), false);
-    console.SetColor(color::kText);
-    console.PrintText("] ", false);
-    console.PrintText(Cp437(label), true);
+    const std::string key = FormatNumber(static_cast<float>(i)) + " ";  // as PrintNumber shows it
+    console.PrintLine({{"["}, {key, color::kHighlight}, {"] ", color::kText}, {label}});
   }
   console.SetColor(color::kBlinkPrompt);
   console.MoveCursor(18, 30);
-  console.PrintText("Select case style:", true);
+  console.PrintLine("Select case style:");
   console.SetColor(color::kText);
 
   for (;;) {

@@ -44,26 +44,21 @@ constexpr PlacedText kColumnTitles[] = {
 
 // 79 blanks, so that the cursor stays on the row.
 void BlankRow79(Console& console, int row) {
-  BlankRow(console, row, 79);
+  BlankRow(console, row, Screen::kCols - 1);
   console.MoveCursor(row, 1);
 }
 
 void PrintAt(Console& console, int row, int column, std::string_view codes) {
   console.MoveCursor(row, column);
-  console.PrintText(codes, true);
+  console.PrintLine(codes);
 }
 
 void DrawMaterialRow(Console& console, int screen_row, int position, const MaterialRow& material) {
   const std::string bar = Cp437("║");
   const std::string letter = {' ', RowLetter(position), ' '};
   console.MoveCursor(screen_row, 1);
-  console.PrintText(bar, false);
-  console.PrintText("[", false);
-  console.SetColor(color::kHighlight);
-  console.PrintText(letter, false);
-  console.SetColor(color::kText);
-  console.PrintText("] ", false);
-  console.PrintText(Cp437(material.Name), true);
+  console.PrintLine(
+      {{"║"}, {"["}, {letter, color::kHighlight}, {"] ", color::kText}, {material.Name}});
   PrintAt(console, screen_row, 51, bar);
   PrintAt(console, screen_row, 57, material.WithoutCompound);
   PrintAt(console, screen_row, 65, bar);
@@ -75,15 +70,11 @@ void DrawMaterialRow(Console& console, int screen_row, int position, const Mater
 void AskCompound(Console& console, InterfaceDialogMemory& dialog) {
   BlankRow79(console, 22);
   console.MoveCursor(22, 19);
-  console.PrintText("[", false);
-  console.SetColor(color::kHighlight);
-  console.PrintText(" 1 ", false);
-  console.SetColor(color::kText);
-  console.PrintText("] without [", false);
-  console.SetColor(color::kHighlight);
-  console.PrintText(" 2 ", false);
-  console.SetColor(color::kText);
-  console.PrintText("] with Thermal compound", false);
+  console.Print({{"["},
+                 {" 1 ", color::kHighlight},
+                 {"] without [", color::kText},
+                 {" 2 ", color::kHighlight},
+                 {"] with Thermal compound", color::kText}});
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "1" || key == "2") {
@@ -109,7 +100,7 @@ void DrawTableHeader(Console& console, std::string_view heading_name) {
            FrameRow({{"║"}, {kEmpty, 49}, {"║"}, {kEmpty, 13}, {"║"}, {kEmpty, 13}, {"║"}}),
            FrameRow({{"╠"}, {"═", 49}, {"╬"}, {"═", 13}, {"╬"}, {"═", 13}, {"╣"}}),
        }) {
-    console.PrintText(row, true);
+    console.PrintLine(row);
   }
   PrintAt(console, 2, 37, Cp437(heading_name));
   PrintAt(console, 2, 62, Cp437("RΘcs°C/W"));
@@ -146,13 +137,13 @@ Next InterfaceTableScreen(Session& session, int case_style) {
     const int position = static_cast<int>(i) + 1;
     DrawMaterialRow(console, 6 + position, position, style->table[i]);
   }
-  console.PrintText(FrameRow({{"╚"}, {"═", 49}, {"╩"}, {"═", 13}, {"╩"}, {"═", 13}, {"╝"}}), true);
+  console.PrintLine(FrameRow({{"╚"}, {"═", 49}, {"╩"}, {"═", 13}, {"╩"}, {"═", 13}, {"╝"}}));
   console.SetColor(color::kHighlight);
   console.CenterText("(ALL INTERFACE VALUES ARE BASED ON SCREW TORQUE @ 6 in-lbs)",
                      console.CursorRow());
   console.SetColor(color::kText);
-  console.PrintText(
-      "***Grafoil is not an insulator, it is a substitute for thermal joint compound***", true);
+  console.PrintLine(
+      "***Grafoil is not an insulator, it is a substitute for thermal joint compound***");
 
   const int position = ChooseMaterial(console, *style, session.dialog);
   const MaterialRow& material = style->table[static_cast<std::size_t>(position - 1)];
@@ -166,14 +157,14 @@ Next InterfaceTableScreen(Session& session, int case_style) {
   }
 
   // The TO-3 table has always set its confirmation one row lower.
-  if (style->key == 1) console.PrintText("", true);
-  console.PrintText("You have selected to use:", true);
-  console.PrintText(Cp437(material.Name), false);
-  console.PrintText(" ", false);
-  console.PrintText(Labels().Rcs, false);
-  console.PrintText("=", false);
-  console.PrintNumber(rcs, false);
-  console.PrintText("Is this correct (Y/N)", false);
+  if (style->key == 1) console.PrintLine();
+  console.PrintLine("You have selected to use:");
+  console.Print(Cp437(material.Name));
+  console.Print(" ");
+  console.Print(Labels().Rcs);
+  console.Print("=");
+  console.PrintNumber(rcs);
+  console.Print("Is this correct (Y/N)");
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();

@@ -12,11 +12,9 @@
 namespace heatsink {
 namespace {
 
-void OptionTitle(Console& console, const char* key, std::string_view title, bool line_end) {
-  PrintPieces(
-      console,
-      {{"          [", color::kHighlight}, {key, color::kBanner}, {title, color::kHighlight}},
-      line_end);
+void OptionTitle(Console& console, const char* key, std::string_view title) {
+  console.Print(
+      {{"          [", color::kHighlight}, {key, color::kBanner}, {title, color::kHighlight}});
 }
 
 const std::string_view kBoxTop =
@@ -49,26 +47,29 @@ Next MainMenu(Session& session) {
   console.CenterText(labels.options_bottom, 5);
 
   PrintLines(console, {""});
-  OptionTitle(console, " 1 ", "]  Thermal Performance Calculations", true);
+  OptionTitle(console, " 1 ", "]  Thermal Performance Calculations");
+  console.PrintLine();
   PrintLines(console, {kBoxTop,
                        " │In order for you to select a heatsink, you must first determine the thermal│",
                        " │requirements of your application. If your thermal requirements are known,  │",
                        " │you may choose Option 2 to select a heatsink for your application.         │",
                        kBoxBottom, ""});
-  OptionTitle(console, " 2 ", "]  Heatsink Selection", true);
+  OptionTitle(console, " 2 ", "]  Heatsink Selection");
+  console.PrintLine();
   PrintLines(console, {kBoxTop,
                        " │In order for you to effectively choose a heatsink, you must know the       │",
                        " │thermal resistance that you are require, the power dissipated and whatever │",
                        " │height restriction you might have. If you do not know the thermal          │",
                        " │resistance, choose Option 1.                                               │",
                        kBoxBottom, ""});
-  OptionTitle(console, " X ", "]  Exit to SYSTEM", false);
+  OptionTitle(console, " X ", "]  Exit to SYSTEM");
 
-  const double prompt_column = (80.0 - static_cast<double>(labels.option_prompt_measure.size())) / 2.0;
-  BlankRow(console, 24, 79);
+  const double prompt_column =
+      (Screen::kCols - static_cast<double>(labels.option_prompt_measure.size())) / 2.0;
+  BlankRow(console, 24, Screen::kCols - 1);
   console.SetColor(color::kGreyPrompt);
   console.MoveCursor(24, prompt_column);
-  console.PrintText("SELECT DESIRED OPTION ", false);
+  console.Print("SELECT DESIRED OPTION ");
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();
@@ -84,7 +85,7 @@ Next MainMenu(Session& session) {
         PrintErrorTrapLine(console);
         continue;
       }
-      console.PrintText("", true);
+      console.PrintLine();
       return Go(ScreenId::HandOver);
     }
   }
@@ -97,7 +98,7 @@ Next ExplanationPrompt(Session& session) {
   console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(Labels().equations_title, 1);
   PrintLines(console, {"Would you like a full explanation of the equations used to determine the"});
-  PrintPieces(console, {{"thermal performance ", color::kText}, {"(Y/N)", color::kBlinkPrompt}});
+  console.PrintLine({{"thermal performance ", color::kText}, {"(Y/N)", color::kBlinkPrompt}});
   console.SetColor(color::kText.WithBorder(Border::LightGrey));
   for (;;) {
     const std::string key = console.ReadChoiceKey();

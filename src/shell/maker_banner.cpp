@@ -15,12 +15,10 @@ static_assert(kSlogan.size() == 50);
 }  // namespace
 
 void MakerBanner(Console& console) {
-  console.SetColor(color::kBanner);
-  console.PrintText(kMakerName, false);
-  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
-  console.PrintText(kSlogan, true);
+  console.PrintLine(
+      {{kMakerName, color::kBanner}, {kSlogan, color::kHighlight.WithBorder(Border::LightGrey)}});
   console.SetColor(color::kWhiteOnGrey);
-  console.PrintText(std::string(80, '\xDF'), false);
+  console.Print(Cp437Repeated("▀", Screen::kCols));
 }
 
 }  // namespace heatsink

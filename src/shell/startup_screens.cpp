@@ -30,16 +30,15 @@ constexpr std::array<std::string_view, 4> kThirdPlant = {
     " Telex 341775           Fax   (0530) 555 219",
 };
 
-void BoxRow(Console& console, std::string_view utf8, bool line_end = true) {
-  console.PrintText(std::string(12, ' ') + Cp437(utf8), line_end);
-}
+// A row of the plant locations box, indented by 12 blanks.
+std::string BoxRow(std::string_view utf8) { return std::string(12, ' ') + Cp437(utf8); }
 
 template <std::size_t N>
 void AddressRows(Console& console, const std::array<std::string_view, N>& rows) {
   for (std::string_view row : rows) {
     std::string text(row);
     text.resize(kAddressWidth, ' ');
-    BoxRow(console, "│" + text + "│");
+    console.PrintLine(BoxRow("│" + text + "│"));
   }
 }
 
@@ -60,7 +59,7 @@ void ClearWithBanner(Console& console) {
 void ContinueLine(Console& console) {
   console.SetColor(color::kGreyPrompt);
   console.MoveCursor(25, 30);
-  console.PrintText("Press any key to continue...", false);
+  console.Print("Press any key to continue...");
 }
 
 }  // namespace
@@ -76,34 +75,35 @@ Next MakerScreen(Session& session) {
   Console& console = session.console;
   ClearWithBanner(console);
 
-  PrintPieces(console, {{"                ┌─────────", color::kFrame},
-                        {"HEATSINK SELECTION PROGRAM", color::kWhiteOnGrey},
-                        {"─────────┐", color::kFrame}});
+  console.PrintLine({{"                ┌─────────", color::kFrame},
+                     {"HEATSINK SELECTION PROGRAM", color::kWhiteOnGrey},
+                     {"─────────┐", color::kFrame}});
   PrintLines(console, {"        ┌───────┴──────┐           ┌───────┐           ┌─────┴──────┐",
                        "        │Program Design├───────────┤Version├───────────┤Source  Code│"});
-  PrintPieces(console, {{"        │", color::kFrame},
-                        {" Torvin Haske", color::kCreditName},
-                        {" │           │", color::kFrame},
-                        {"  1.4", color::kWhiteOnGrey},
-                        {"  │           │", color::kFrame},
-                        {" Jem Corlay", color::kCreditName},
-                        {" │", color::kFrame}});
+  console.PrintLine({{"        │", color::kFrame},
+                     {" Torvin Haske", color::kCreditName},
+                     {" │           │", color::kFrame},
+                     {"  1.4", color::kWhiteOnGrey},
+                     {"  │           │", color::kFrame},
+                     {" Jem Corlay", color::kCreditName},
+                     {" │", color::kFrame}});
   PrintLines(console, {"        └──────────────┘           └───────┘           └────────────┘"});
 
   console.SetColor(color::kReleaseDate);
   console.CenterText("Release Date:July 15, 1988", 9);
   console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
-  console.PrintText(std::string(9, ' '), false);
-  console.PrintText(std::string(7, ' '), true);
+  console.Print(std::string(9, ' '));
+  console.PrintLine(std::string(7, ' '));
 
   const std::string rule = Repeat("─", 55);
-  BoxRow(console, "┌" + Repeat("─", 13) + "Manufacturing Plant Locations" + Repeat("─", 13) + "┐");
+  console.PrintLine(
+      BoxRow("┌" + Repeat("─", 13) + "Manufacturing Plant Locations" + Repeat("─", 13) + "┐"));
   AddressRows(console, kFirstPlant);
-  BoxRow(console, "├" + rule + "┤");
+  console.PrintLine(BoxRow("├" + rule + "┤"));
   AddressRows(console, kSecondPlant);
-  BoxRow(console, "├" + rule + "┤");
+  console.PrintLine(BoxRow("├" + rule + "┤"));
   AddressRows(console, kThirdPlant);
-  BoxRow(console, "└" + rule + "┘", false);
+  console.Print(BoxRow("└" + rule + "┘"));
 
   ContinueLine(console);
   console.WaitAnyKey();
@@ -115,7 +115,7 @@ Next PurposeScreen(Session& session) {
   ClearWithBanner(console);
   console.SetColor(color::kFrame);
   console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
-  console.PrintText("", true);
+  console.PrintLine();
 
   PrintLines(console, {"      Dravenholt Inc. has designed this program as an aid to our customers",
                        "      , representatives, and distributors."});

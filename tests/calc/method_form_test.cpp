@@ -31,7 +31,7 @@ TEST(LegendHeader, FillsRowsOneAndTwoAndLeavesThePendingWrap) {
   for (int i = 0; i < 80; ++i) rule.append("─");
   EXPECT_EQ(h.Row(2), rule);
   EXPECT_EQ(h.screen().DumpRowAttrs(2), "1-80 15/0");
-  h.console.PrintText("", true);
+  h.console.PrintLine();
   EXPECT_EQ(h.screen().Row(), 3);
   EXPECT_EQ(h.screen().Col(), 1);
 }
