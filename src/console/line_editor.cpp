@@ -130,28 +130,25 @@ LineEditor::Outcome LineEditor::Apply(const Key& key) {
   return Type(static_cast<char>(c));
 }
 
-bool TakeItem(const std::string& line, std::string* item) {
+std::optional<std::string> TakeItem(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::string item;
   std::size_t rest;
   if (i < line.size() && line[i] == '"') {
     const std::size_t close = line.find('"', i + 1);
-    if (close == std::string::npos) {
-      *item = line.substr(i + 1);
-      return true;
-    }
-    *item = line.substr(i + 1, close - i - 1);
+    if (close == std::string_view::npos) return std::string(line.substr(i + 1));
+    item = line.substr(i + 1, close - i - 1);
     rest = close + 1;
   } else {
     const std::size_t comma = line.find(',', i);
-    std::string text = line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    *item = text;
-    rest = comma == std::string::npos ? line.size() : comma;
+    item = line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    rest = comma == std::string_view::npos ? line.size() : comma;
   }
   for (std::size_t j = rest; j < line.size(); ++j)
-    if (line[j] != ' ') return false;
-  return true;
+    if (line[j] != ' ') return std::nullopt;
+  return item;
 }
 
 }  // namespace heatsink

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/key.h"
 
@@ -33,7 +35,7 @@ class LineEditor {
 
 // The item of an accepted line: leading blanks and tabs skipped, then a
 // quoted text or the text up to a comma with trailing blanks removed.
-// Returns false when anything but blanks follows the item ("Redo from start").
-bool TakeItem(const std::string& line, std::string* item);
+// Nothing when anything but blanks follows the item ("Redo from start").
+std::optional<std::string> TakeItem(std::string_view line);
 
 }  // namespace heatsink

@@ -109,8 +109,7 @@ std::string LineEntry(Console& console, std::string_view prompt) {
     console.PutText(prompt);
     console.PutText("? ");
     const std::string line = ReadLine(console);
-    std::string item;
-    if (TakeItem(line, &item)) return item;
+    if (std::optional<std::string> item = TakeItem(line)) return *std::move(item);
     console.PrintLine();
     console.PrintLine("Redo from start");
   }
