@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/calc_screens.h"
-#include "calc/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/test_support.h"
 
 namespace heatsink {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "calc/calc_screens.h"
-#include "calc/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/test_support.h"
 
 namespace heatsink {

@@ -5,8 +5,8 @@
 
 #include <cfloat>
 
-#include "calc/temp_dir.h"
 #include "console/run_time_error.h"
+#include "support/temp_dir.h"
 
 namespace heatsink {
 namespace {
