@@ -24,7 +24,12 @@ class LineEditor {
   bool insert_mode() const { return insert_; }
 
  private:
+  // The named steps of Apply: moving keys, character keys, and their parts.
+  Outcome Move(KeyKind kind);
+  Outcome ApplyChar(std::uint8_t c);
   Outcome Type(char c);
+  Outcome TypeTab();
+  void Backspace();
   void WordLeft();
   void WordRight();
 
