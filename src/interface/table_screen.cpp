@@ -125,17 +125,15 @@ int ChooseMaterial(Console& console, const CaseStyle& style, InterfaceDialogMemo
   return position;
 }
 
-Next InterfaceTableScreen(Session& session, int case_style) {
-  const CaseStyle* style = FindCaseStyle(case_style);
-  if (style == nullptr) return Go(ScreenId::MethodMenu);
-  Console& console = session.console;
-  session.dialog.case_style = case_style;
+namespace {
 
+// The whole table of a case style, with the notes below it.
+void DrawTable(Console& console, const CaseStyle& style) {
   console.SetColor(color::kText);
-  DrawTableHeader(console, style->heading_name);
-  for (std::size_t i = 0; i < style->table.size(); ++i) {
+  DrawTableHeader(console, style.heading_name);
+  for (std::size_t i = 0; i < style.table.size(); ++i) {
     const int position = static_cast<int>(i) + 1;
-    DrawMaterialRow(console, 6 + position, position, style->table[i]);
+    DrawMaterialRow(console, 6 + position, position, style.table[i]);
   }
   console.PrintLine(FrameRow({{"╚"}, {"═", 49}, {"╩"}, {"═", 13}, {"╩"}, {"═", 13}, {"╝"}}));
   console.SetColor(color::kHighlight);
@@ -144,17 +142,28 @@ Next InterfaceTableScreen(Session& session, int case_style) {
   console.SetColor(color::kText);
   console.PrintLine(
       "***Grafoil is not an insulator, it is a substitute for thermal joint compound***");
+}
+
+// A row without a with-compound value always gives its without value,
+// whatever an earlier use of the dialog answered.
+float ChosenValue(const MaterialRow& material, const InterfaceDialogMemory& dialog) {
+  if (IsNotAvailableRow(material) || dialog.compound_choice == 1) return WithoutValue(material);
+  return WithValue(material);
+}
+
+}  // namespace
+
+Next InterfaceTableScreen(Session& session, int case_style) {
+  const CaseStyle* style = FindCaseStyle(case_style);
+  if (style == nullptr) return Go(ScreenId::MethodMenu);
+  Console& console = session.console;
+  session.dialog.case_style = case_style;
+  DrawTable(console, *style);
 
   const int position = ChooseMaterial(console, *style, session.dialog);
   const MaterialRow& material = style->table[static_cast<std::size_t>(position - 1)];
   float& rcs = session.calc.InterfaceRcs;
-  // A row without a with-compound value always gives its without value,
-  // whatever an earlier use of the dialog answered.
-  if (IsNotAvailableRow(material) || session.dialog.compound_choice == 1) {
-    rcs = WithoutValue(material);
-  } else {
-    rcs = WithValue(material);
-  }
+  rcs = ChosenValue(material, session.dialog);
 
   // The TO-3 table has always set its confirmation one row lower.
   if (style->key == 1) console.PrintLine();

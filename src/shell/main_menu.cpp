@@ -33,8 +33,9 @@ void CheckSelector(const std::string& path) {
     throw RunTimeError(error::kPathFileAccessError);
 }
 
-Next MainMenu(Session& session) {
-  Console& console = session.console;
+namespace {
+
+void DrawMainMenu(Console& console) {
   const LabelSet& labels = Labels();
   console.SetColor(color::kFrame.WithBorder(Border::BrightWhite));
   console.ClearScreen();
@@ -70,7 +71,13 @@ Next MainMenu(Session& session) {
   console.SetColor(color::kGreyPrompt);
   console.MoveCursor(24, prompt_column);
   console.Print("SELECT DESIRED OPTION ");
+}
 
+}  // namespace
+
+Next MainMenu(Session& session) {
+  Console& console = session.console;
+  DrawMainMenu(console);
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "1") return Go(ScreenId::ExplanationPrompt);
