@@ -11,7 +11,7 @@ set(folders calc interface shell flow)
 set(rules
   "SetColor *\\([^)]*[0-9]"                                 "a colour number given to SetColor"
   "ColorSetting[^;]*[({] *[0-9]"                            "a colour setting made outside the table"
-  "\" *, *[{] *[0-9]"                                       "a colour number in a list of text pieces"
+  "\" *, *[{]? *[0-9]+ *, *[0-9]+"                          "colour numbers in a list of text pieces"
   "IsMethod"                                                "a method told by its number"
   "[Mm]ethod *(==|!=|=|<|>) *[1-9]"                         "a method number compared or stored"
   "[0-9] *[-+] *[A-Za-z_.>]*[Mm]ethod|[Mm]ethod *[-+] *[0-9]" "arithmetic on a method number"
