@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console(terminal);
   console.SetColor(data[0] % 32, data[1] % 16);
   if (col > Screen::kCols) {
-    console.screen().MoveToPendingWrap(row);
+    console.PlaceCursor(row, col);
   } else {
     console.MoveCursor(row, col);
   }

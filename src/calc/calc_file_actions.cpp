@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/calc_variant.h"
 #include "calc/methods.h"
 #include "calc/saved_calc_file.h"
 #include "console/line_entry.h"
@@ -25,8 +26,8 @@ constexpr FilePrompts kMethodDPrompts = {
     "Enter a filename to save (8 letters max. -ex.,'FORMULA1')",
     "Enter filename to load (8 letters max. -ex.,'FORMULA')", 22};
 
-const FilePrompts& Prompts(int method) {
-  return IsMethodD(method) ? kMethodDPrompts : kAtoCPrompts;
+const FilePrompts& Prompts(Method method) {
+  return method == Method::D ? kMethodDPrompts : kAtoCPrompts;
 }
 
 constexpr int kNoticeRow = 24;
@@ -34,9 +35,9 @@ constexpr int kNoticeRow = 24;
 // A failed load ends where it loses nothing: at the result menu it came
 // from, with the record and the form as they were. From the load-first
 // prompt, and for an A-C name with no file behind it, at the method menu.
-Next LoadFailed(const Session& session, int method, const FileError& failure) {
+Next LoadFailed(const Session& session, Method method, const FileError& failure) {
   const bool from_result_menu = session.calc.PreEntry == 0;
-  const bool missing_for_a_to_c = failure.number == error::kFileNotFound && !IsMethodD(method);
+  const bool missing_for_a_to_c = failure.number == error::kFileNotFound && method != Method::D;
   Next next = from_result_menu && !missing_for_a_to_c ? Go(ScreenId::ResultMenu, method)
                                                       : Go(ScreenId::MethodMenu);
   next.text = "FILE NOT LOADED: ";
@@ -45,15 +46,15 @@ Next LoadFailed(const Session& session, int method, const FileError& failure) {
 }
 
 // Names the method a file belongs to, on row and row + 1, above the key prompt.
-void OtherMethodMessage(Console& console, int row, float file_method) {
+void OtherMethodMessage(Console& console, int row, Method file_method) {
   BlankRow(console, row);
   BlankRow(console, row + 1);
   std::string message = "This file was saved utilizing method ";
-  message.push_back(static_cast<char>(64 + static_cast<int>(file_method)));
+  message.push_back(MethodLetter(file_method));
   console.CenterText(message, row);
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.CenterText("Press any key...", 23);
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
 }
 
 }  // namespace
@@ -70,15 +71,15 @@ void ClearFileNotice(Console& console) {
 void ShowFileNotice(Console& console, std::string_view notice) {
   BlankRow(console, kNoticeRow);
   console.MoveCursor(kNoticeRow, 1);
-  console.PrintText(std::string(notice), false);
+  console.Print(std::string(notice));
 }
 
-Next SaveCalculation(Session& session, int method) {
+Next SaveCalculation(Session& session, Method method) {
   Console& console = session.console;
-  session.errors.SetScreenHandler(ResultMenuHandlerCode(method));
+  session.errors.SetScreenHandler(ResultMenuHandlerCode(MethodNumber(method)));
   ClearFileNotice(console);
   const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).save));
-  const SavedCalc saved = SavedCalcFromState(session.calc, IsMethodD(method));
+  const SavedCalc saved = SavedCalcFromState(session.calc, VariantOf(method).method_d_form);
   Next next = Go(ScreenId::ResultMenu, method);
   if (const FileStatus written = WriteSavedCalcFile(path, SavedCalcLine(saved)); !written) {
     next.text = "FILE NOT SAVED: ";
@@ -91,13 +92,13 @@ Next SaveCalculation(Session& session, int method) {
   return next;
 }
 
-Next LoadCalculation(Session& session, int method, const Next& continuation) {
+Next LoadCalculation(Session& session, Method method, const Next& continuation) {
   Console& console = session.console;
   CalcState& calc = session.calc;
   ClearFileNotice(console);
   const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).load));
   if (path == ".USR") return Go(ScreenId::MethodMenu);
-  if (!IsMethodD(method)) BlankRow(console, std::max(1, console.CursorRow() - 1));
+  if (method != Method::D) BlankRow(console, std::max(1, console.CursorRow() - 1));
   // Method D too: whatever handler an earlier save left in force, the
   // screens after a load need ErrorTrap.
   session.errors.SetErrorTrap();
@@ -107,16 +108,17 @@ Next LoadCalculation(Session& session, int method, const Next& continuation) {
   if (!read) return LoadFailed(session, method, FileError{read.error()});
   const SavedCalc& saved = read.value();
   // The method-D result menu has set Method to 4 already; the form is what counts.
-  const float wanted = IsMethodD(method) ? 4.0f : calc.Method;
+  const float wanted = method == Method::D ? MethodValue(Method::D) : calc.Method;
   if (saved.file_method == wanted) {
     ApplySavedCalc(saved, calc);
-    if (IsMethodD(method)) BlankRow(console, 23);
+    if (method == Method::D) BlankRow(console, 23);
     return continuation;
   }
 
-  OtherMethodMessage(console, Prompts(method).message_row, saved.file_method);
+  // A read file always names one of the four methods.
+  OtherMethodMessage(console, Prompts(method).message_row, *MethodFromNumber(saved.file_method));
   console.WaitAnyKey();
-  if (IsMethodD(method)) {
+  if (method == Method::D) {
     BlankRow(console, 22);
     BlankRow(console, 23);
     return Go(ScreenId::MethodMenu);

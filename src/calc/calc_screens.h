@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "calc/methods.h"
 #include "flow/next_screen.h"
 #include "flow/session.h"
 
@@ -10,8 +11,8 @@ namespace heatsink {
 
 // notice: a failed load's "FILE NOT LOADED: ..." for row 24, or empty.
 Next MethodMenu(Session& session, std::string_view notice = {});
-Next LoadFirstPrompt(Session& session, int method);
-Next MethodForm(Session& session, int method);
-Next ResultMenu(Session& session, int method);
+Next LoadFirstPrompt(Session& session, Method method);
+Next MethodForm(Session& session, Method method);
+Next ResultMenu(Session& session, Method method);
 
 }  // namespace heatsink

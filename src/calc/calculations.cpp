@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "calc/calc_variant.h"
 #include "console/run_time_error.h"
-#include "console/text_rows.h"
 
 namespace heatsink {
 namespace {
@@ -20,12 +20,7 @@ void Calculate(Session& session, float& result, const Expression& expression) {
 }
 
 void NegativeSinkMessage(Session& session) {
-  if (!(session.calc.Rsa < 0)) return;
-  Console& console = session.console;
-  console.MoveCursor(17, 1);
-  console.SetColor(15, 0);
-  PrintLines(console, {"Calculation gives a negative value for RΘsa. There is no heat sink",
-                       "that can solve this problem."});
+  NegativeResultMessage(session.console, VariantOf(Method::A), session.calc);
 }
 
 }  // namespace

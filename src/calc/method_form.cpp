@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "calc/calc_screens.h"
+#include "calc/calc_variant.h"
 #include "calc/calculations.h"
 #include "calc/methods.h"
 #include "console/cp437_text.h"
+#include "console/number_format.h"
 #include "console/text_rows.h"
 #include "console/value_prompt.h"
 
@@ -23,11 +25,11 @@ struct Input {
 
 struct FormLayout {
   std::string_view method_label;  // row 5 up to the result label, 23 characters
-  std::string_view result_label;
   std::string_view formula_tail;  // row 5 after the result label
   std::vector<Input> inputs;      // one per row from row 8
   std::string_view change_prompt;
   void (*calculate)(Session&);
+  CalcField zeroed_on_entry;  // nullptr: none
 };
 
 constexpr std::string_view kTjPrompt = "Enter value for Tj <";
@@ -37,10 +39,9 @@ constexpr std::string_view kRjcPrompt = "Enter value for RΘjc <";
 constexpr std::string_view kRcsPrompt = "Enter value for RΘcs <";
 constexpr std::string_view kChangePrompt = "Would you like to change any values (Y/N)";
 
-const FormLayout& Layout(int method) {
+const FormLayout& Layout(Method method) {
   static const FormLayout kForms[4] = {
       {"METHOD (A)-->          ",
-       "RΘsa",
        " = ─────────── - (      +      )",
        {{kTjPrompt, &CalcState::Tj, &EntryFields::Tj, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
@@ -48,43 +49,43 @@ const FormLayout& Layout(int method) {
         {kRjcPrompt, &CalcState::Rjc, &EntryFields::Rjc, 5, 46},
         {kRcsPrompt, &CalcState::Rcs, &EntryFields::Rcs, 5, 53}},
        "Would you like to change any values? (Y/N)",
-       CalculateA},
+       CalculateA,
+       &CalcState::Rsa},
       {"METHOD (B)-->          ",
-       "RΘsa",
        " = ─────────── -",
        {{"Enter value for Tc <", &CalcState::Tc, &EntryFields::Tc, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
         {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34},
         {kRcsPrompt, &CalcState::Rcs, &EntryFields::Rcs, 5, 46}},
        kChangePrompt,
-       CalculateB},
+       CalculateB,
+       nullptr},
       {"METHOD (C)-->          ",
-       "RΘsa",
        " = ───────────",
        {{"Enter value for Ts <", &CalcState::Ts, &EntryFields::Ts, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
         {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34}},
        kChangePrompt,
-       CalculateC},
+       CalculateC,
+       nullptr},
       {"METHOD (D)-->          ",
-       "RΘca",
        " = ─────────── -",
        {{kTjPrompt, &CalcState::Tj, &EntryFields::Tj, 4, 31},
         {kTaPrompt, &CalcState::Ta, &EntryFields::Ta, 4, 37},
         {kPdPrompt, &CalcState::Pd, &EntryFields::Pd, 6, 34},
         {kRjcPrompt, &CalcState::Rjc, &EntryFields::Rjc, 5, 46}},
        kChangePrompt,
-       CalculateD},
+       CalculateD,
+       &CalcState::Rcs},
   };
-  return kForms[method - 1];
+  return kForms[MethodNumber(method) - MethodNumber(Method::A)];
 }
 
-
-void DrawFormula(Console& console, const FormLayout& layout) {
-  console.SetColor(15, 0);
+void DrawFormula(Console& console, const FormLayout& layout, std::string_view result_label) {
+  console.SetColor(color::kText);
   console.MoveCursor(4, 1);
   PrintLines(console, {"                                   -"});
-  PrintPieces(console, {{layout.method_label}, {layout.result_label}, {layout.formula_tail}});
+  console.PrintLine({{layout.method_label}, {result_label}, {layout.formula_tail}});
   console.MoveCursor(8, 1);
 }
 
@@ -103,69 +104,57 @@ void AskInputs(Session& session, const FormLayout& layout) {
 }
 
 void ResultLine(Console& console, std::string_view label, float value) {
-  PrintPieces(console, {{"The maximum ", 15, 0}, {label}, {" value calculated is-->"}}, false);
-  console.SetColor(0, 15);
-  console.PrintNumber(value, false);
-  PrintPieces(console, {{"°C/W", 15, 0}});
+  const std::string shown = FormatNumber(value) + " ";  // as PrintNumber shows it
+  console.PrintLine({{"The maximum ", color::kText},
+                     {label},
+                     {" value calculated is-->"},
+                     {shown, color::kHighlight},
+                     {"°C/W", color::kText}});
 }
 
 }  // namespace
 
 void LegendHeader(Console& console) {
   console.ClearScreen();
-  PrintPieces(console,
-              {{"Tj ", 15, 0},
-               {"=junc.temp", 0, 15},
-               {"Tc ", 15, 0},
-               {"=case temp", 0, 15},
-               {"Ts ", 15, 0},
-               {"= sink temp  ", 0, 15},
-               {"Ta ", 15, 0},
-               {"=ambient temp", 0, 15},
-               {"Pd ", 15, 0},
-               {"=power dissispation", 0, 15}},
-              false);
-  console.SetColor(15, 0);
-  console.PrintText(std::string(80, '\xC4'), false);
+  console.Print({{"Tj ", color::kText},
+                 {"=junc.temp", color::kHighlight},
+                 {"Tc ", color::kText},
+                 {"=case temp", color::kHighlight},
+                 {"Ts ", color::kText},
+                 {"= sink temp  ", color::kHighlight},
+                 {"Ta ", color::kText},
+                 {"=ambient temp", color::kHighlight},
+                 {"Pd ", color::kText},
+                 {"=power dissispation", color::kHighlight}});
+  console.SetColor(color::kText);
+  console.Print(Cp437Repeated("─", Screen::kCols));
 }
 
-Next MethodForm(Session& session, int method) {
+Next MethodForm(Session& session, Method method) {
   Console& console = session.console;
   CalcState& calc = session.calc;
-  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
   const FormLayout& layout = Layout(method);
+  const CalcVariant& variant = VariantOf(method);
 
   calc.PreEntry = 0;
-  if (IsMethodD(method)) {
-    calc.Rcs = 0;
-    LegendHeader(console);
-    session.errors.SetErrorTrap();
-  } else {
-    // A save may have left the result menu as the handler; the prompts and
-    // the calculation need ErrorTrap.
-    session.errors.SetErrorTrap();
-    LegendHeader(console);
-    if (method == 1) calc.Rsa = 0;
-  }
-  DrawFormula(console, layout);
+  if (layout.zeroed_on_entry != nullptr) calc.*layout.zeroed_on_entry = 0;
+  // A save may have left the result menu as the handler; the prompts and
+  // the calculation need ErrorTrap.
+  session.errors.SetErrorTrap();
+  LegendHeader(console);
+  DrawFormula(console, layout, variant.result_label);
   AskInputs(session, layout);
   layout.calculate(session);
 
-  if (IsMethodD(method)) {
-    console.PrintText("", true);
-    ResultLine(console, layout.result_label, calc.Rca);
-    if (calc.Rca < 0) {
-      console.MoveCursor(15, 1);
-      PrintLines(console, {"Calculation gives a negative value for RΘca. There is no heat sink",
-                           "that can solve this problem."});
-    }
-    console.MoveCursor(18, 1);
+  if (variant.result_row) {
+    console.MoveCursor(*variant.result_row, 1);
   } else {
-    console.MoveCursor(15, 1);
-    ResultLine(console, layout.result_label, calc.Rsa);
-    console.MoveCursor(20, 1);
+    console.PrintLine();
   }
-  console.PrintText(layout.change_prompt, false);
+  ResultLine(console, variant.result_label, calc.*variant.result);
+  if (variant.form_shows_negative_message) NegativeResultMessage(console, variant, calc);
+  console.MoveCursor(variant.change_prompt_row, 1);
+  console.Print(layout.change_prompt);
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();

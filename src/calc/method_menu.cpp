@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "calc/calc_file_actions.h"
 #include "calc/calc_screens.h"
 #include "console/text_rows.h"
@@ -12,9 +14,9 @@ void ResetOnEntry(CalcState& calc) {
 }
 
 void OptionLine(Console& console, const char* key, std::initializer_list<Piece> rest) {
-  PrintPieces(console, {{"[", 15, 0}, {key, 0, 15}}, false);
-  console.SetColor(15, 0);
-  PrintPieces(console, rest);
+  console.Print({{"[", color::kText}, {key, color::kHighlight}});
+  console.SetColor(color::kText);
+  console.PrintLine(rest);
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ Next MethodMenu(Session& session, std::string_view notice) {
   Console& console = session.console;
   ResetOnEntry(session.calc);
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(Labels().equations_title, 1);
   PrintLines(console, {"", "Select the appropriate equation to calculate RΘsa based on known values:", ""});
   OptionLine(console, " 1 ", {{"] Method A - most commonly used when RΘjc and RΘcs are known"}});
@@ -44,10 +46,11 @@ Next MethodMenu(Session& session, std::string_view notice) {
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();
-    if (key == "1" || key == "2" || key == "3" || key == "4") {
+    // Keys 1 to 4 are the methods' numbers.
+    if (const std::optional<Method> method = MethodFromNumber(key[0] - '0')) {
       if (!notice.empty()) ClearFileNotice(console);
-      session.calc.Method = static_cast<float>(key[0] - '0');
-      return Go(ScreenId::LoadFirstPrompt, key[0] - '0');
+      session.calc.Method = MethodValue(*method);
+      return Go(ScreenId::LoadFirstPrompt, *method);
     }
     if (key == "5") return Go(ScreenId::CaseStyleMenu);
     if (key == "6") return Go(ScreenId::EquationSummary);

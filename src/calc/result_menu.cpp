@@ -4,6 +4,7 @@
 
 #include "calc/calc_file_actions.h"
 #include "calc/calc_screens.h"
+#include "calc/calc_variant.h"
 #include "calc/methods.h"
 #include "console/text_rows.h"
 
@@ -18,7 +19,7 @@ void DrawResultMenu(Console& console) {
   BlankRow(console, 20);
   console.CenterText(kMenuLine, 20);
   console.MoveCursor(22, 32);
-  console.PrintText("SELECT:", true);
+  console.PrintLine("SELECT:");
 }
 
 // A failed save or load leaves its notice on row 24; the cursor goes back
@@ -28,19 +29,16 @@ void ShowNotice(Console& console, const std::string& notice) {
   console.MoveCursor(23, 1);
 }
 
-Next ResultMenuChoice(Session& session, int method) {
+Next ResultMenuChoice(Session& session, Method method) {
+  const CalcVariant& variant = VariantOf(method);
   for (;;) {
     const std::string key = session.console.ReadChoiceKey();
     if (key == "S") return SaveCalculation(session, method);
-    if (key == "L") {
-      // A-C: a good file starts a new pass; D: only this menu is drawn again.
-      const Next continuation =
-          IsMethodD(method) ? Go(ScreenId::ResultMenu, method) : Go(ScreenId::MethodForm, method);
-      return LoadCalculation(session, method, continuation);
-    }
+    // A-C: a good file starts a new pass; D: only this menu is drawn again.
+    if (key == "L") return LoadCalculation(session, method, Go(variant.after_load, method));
     if (key == "R") return Go(ScreenId::MethodForm, method);
     if (key == "X") {
-      if (IsMethodD(method)) session.calc.Rca = 0;
+      if (variant.zeroed_on_exit != nullptr) session.calc.*variant.zeroed_on_exit = 0;
       return Go(ScreenId::MethodMenu);
     }
     if (key == "C") return ClearValues(session, method);
@@ -49,42 +47,40 @@ Next ResultMenuChoice(Session& session, int method) {
 
 }  // namespace
 
-Next ClearValues(Session& session, int method) {
+Next ClearValues(Session& session, Method method) {
   CalcState& c = session.calc;
-  c.Tj = c.Ta = c.Pd = c.Rjc = c.Rca = 0;
-  if (!IsMethodD(method)) {
-    c.Rsa = c.Rcs = c.Tc = c.Ts = 0;
-    session.entries.Rcs.field_value = 0;
-  }
+  const CalcVariant& variant = VariantOf(method);
+  for (CalcField field : variant.cleared) c.*field = 0;
+  if (variant.clear_rcs_entry) session.entries.Rcs.field_value = 0;
   BlankRow(session.console, 23);
   session.console.CenterText("DATA CLEARED", 23);
   if (c.PreEntry == 1) return Go(ScreenId::MethodForm, method);
   return Go(ScreenId::ResultMenu, method);
 }
 
-Next ResultMenu(Session& session, int method) {
-  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
+Next ResultMenu(Session& session, Method method) {
   std::string notice;
+  const CalcVariant& variant = VariantOf(method);
   for (;;) {
-    if (IsMethodD(method)) session.calc.Method = 4;
+    if (variant.menu_records_method)
+      session.calc.Method = MethodValue(*variant.menu_records_method);
     DrawResultMenu(session.console);
     if (!notice.empty()) ShowNotice(session.console, notice);
     Next next = ResultMenuChoice(session, method);
     // Drawn again in place, so a failed save's or load's notice can follow
     // the menu; an earlier notice stays only until the next choice.
-    if (next.id != ScreenId::ResultMenu || next.arg != method) return next;
+    if (next.id != ScreenId::ResultMenu || next.arg != MethodNumber(method)) return next;
     if (!notice.empty() && next.text.empty()) ClearFileNotice(session.console);
     notice = std::move(next.text);
   }
 }
 
-Next LoadFirstPrompt(Session& session, int method) {
-  if (!IsMethod(method)) return Go(ScreenId::MethodMenu);
+Next LoadFirstPrompt(Session& session, Method method) {
   Console& console = session.console;
   session.errors.SetErrorTrap();
   session.calc.PreEntry = 1;
   console.MoveCursor(20, 1);
-  console.PrintText("Do you have a file that you wish to load first (Y/N)", true);
+  console.PrintLine("Do you have a file that you wish to load first (Y/N)");
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "N") return ClearValues(session, method);

@@ -2,6 +2,7 @@
 // load-first prompt the method menu shows before a form opens.
 #pragma once
 
+#include "calc/methods.h"
 #include "flow/next_screen.h"
 #include "flow/session.h"
 
@@ -10,6 +11,6 @@ namespace heatsink {
 // Zeroes the values of the method's variant and shows "DATA CLEARED" on row
 // 23. Goes on to the form when the load-first prompt is in charge (PreEntry
 // 1), else to the result menu again.
-Next ClearValues(Session& session, int method);
+Next ClearValues(Session& session, Method method);
 
 }  // namespace heatsink

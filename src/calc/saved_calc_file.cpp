@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "calc/methods.h"
 #include "console/cp437.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
@@ -94,7 +95,7 @@ SavedCalc SavedCalcFromState(const CalcState& c, bool method_d_form) {
 }
 
 void ApplySavedCalc(const SavedCalc& saved, CalcState& c) {
-  if (saved.file_method == 4) {
+  if (saved.file_method == MethodValue(Method::D)) {
     Apply(saved.values, c, kMethodDFields);
   } else {
     Apply(saved.values, c, kAtoCFields);
@@ -122,8 +123,8 @@ FileResult<SavedCalc> ParseSavedCalc(std::string_view text) {
   FileResult<float> method = reader.Next();
   if (!method) return FileError{method.error()};
   const float m = read.file_method = method.value();
-  if (m != 1 && m != 2 && m != 3 && m != 4) return FileError{error::kIllegalFunctionCall};
-  read.values.resize(m == 4 ? kMethodDValueCount : kAtoCValueCount);
+  if (!MethodFromNumber(m)) return FileError{error::kIllegalFunctionCall};
+  read.values.resize(m == MethodValue(Method::D) ? kMethodDValueCount : kAtoCValueCount);
   for (float& value : read.values) {
     FileResult<float> field = reader.Next();
     if (!field) return FileError{field.error()};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/cp437_text.h"
 #include "console/number_format.h"
 #include "console/run_time_error.h"
 
@@ -46,13 +47,35 @@ void Console::MoveCursor(std::optional<double> row, std::optional<double> column
   screen_.MoveTo(r, c);
 }
 
-void Console::PrintText(std::string_view text, bool line_end) {
-  screen_.PrintItem(text, CurrentAttr());
-  if (line_end) screen_.LineEnd(CurrentAttr());
+void Console::Print(std::string_view codes) { screen_.PrintItem(codes, CurrentAttr()); }
+
+void Console::PrintLine(std::string_view codes) {
+  Print(codes);
+  screen_.LineEnd(CurrentAttr());
 }
 
-void Console::PrintNumber(float value, bool line_end) {
-  PrintText(FormatNumber(value) + " ", line_end);
+void Console::Print(std::span<const Piece> pieces) {
+  for (const Piece& piece : pieces) {
+    if (piece.color) SetColor(*piece.color);
+    Print(Cp437(piece.utf8));
+  }
+}
+
+void Console::PrintLine(std::span<const Piece> pieces) {
+  Print(pieces);
+  PrintLine();
+}
+
+void Console::PrintNumber(float value) { Print(FormatNumber(value) + " "); }
+
+void Console::PutText(std::string_view codes) { screen_.PutText(codes, CurrentAttr()); }
+
+void Console::PlaceCursor(int row, int col) {
+  if (col > Screen::kCols) {
+    screen_.MoveToPendingWrap(row);
+  } else {
+    screen_.MoveTo(row, col);
+  }
 }
 
 Key Console::ReadKeyEvent() {
@@ -71,9 +94,9 @@ std::string Console::PollKey() {
 }
 
 void Console::CenterText(std::string_view text, double row) {
-  const double column = (80.0 - static_cast<double>(text.size())) / 2.0;
+  const double column = (Screen::kCols - static_cast<double>(text.size())) / 2.0;
   MoveCursor(row, column);
-  PrintText(text, true);
+  PrintLine(text);
 }
 
 std::string Console::ReadChoiceKey() { return std::string(1, static_cast<char>(UpperCase(ReadKey()))); }

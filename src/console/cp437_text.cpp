@@ -59,6 +59,13 @@ std::string Cp437(std::string_view utf8) {
   return out;
 }
 
+std::string Cp437Repeated(std::string_view utf8, int count) {
+  const std::string codes = Cp437(utf8);
+  std::string out;
+  for (int i = 0; i < count; ++i) out += codes;
+  return out;
+}
+
 std::string Utf8FromCp437(std::string_view codes) {
   std::string out;
   for (char c : codes) out += kCp437Utf8[static_cast<unsigned char>(c)];

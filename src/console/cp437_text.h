@@ -17,6 +17,9 @@ std::optional<std::uint8_t> Cp437FromCodePoint(char32_t code_point);
 // becomes "?"; constant texts never contain one.
 std::string Cp437(std::string_view utf8);
 
+// The codes of a UTF-8 text, count times over (a row of "─" or "▀").
+std::string Cp437Repeated(std::string_view utf8, int count);
+
 // Code page 437 codes back to UTF-8, as the terminal shows them.
 std::string Utf8FromCp437(std::string_view codes);
 

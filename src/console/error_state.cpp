@@ -3,11 +3,8 @@
 namespace heatsink {
 
 void PrintErrorTrapLine(Console& console) {
-  console.PrintText("YOU ARE IN ", false);
-  console.SetColor(31, 0);
-  console.PrintText("ERROR", false);
-  console.SetColor(15, 0);
-  console.PrintText("..PLEASE REDO", true);
+  console.PrintLine(
+      {{"YOU ARE IN "}, {"ERROR", color::kBlinkPrompt}, {"..PLEASE REDO", color::kText}});
 }
 
 void DispatchError(Console& console, ErrorState& errors, const RunTimeError& error,
@@ -28,20 +25,20 @@ int FatalErrorReport(Console& console, int number, std::string_view location) {
   constexpr int kPauseMs = 300;
   const std::string message(ErrorMessage(number));
   if (number == error::kBreak) {
-    console.PrintText(message, false);
+    console.Print(message);
   } else {
-    console.PrintText("", true);
-    console.PrintText(message, false);
-    console.PrintText(" in " + std::string(location), false);
+    console.PrintLine();
+    console.Print(message);
+    console.Print(" in " + std::string(location));
   }
-  console.PrintText("", true);
-  console.PrintText("", true);
-  console.PrintText("Hit any key to return to system", false);
+  console.PrintLine();
+  console.PrintLine();
+  console.Print("Hit any key to return to system");
   console.Present();
   console.Pause(kPauseMs);  // a key already on its way does not dismiss the report unseen
   console.DiscardTypeAhead();
   console.WaitAnyKey();
-  console.PrintText("", true);
+  console.PrintLine();
   return 1;
 }
 

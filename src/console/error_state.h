@@ -3,8 +3,10 @@
 // step stops where it failed and its error goes to the handler in force.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/run_time_error.h"
@@ -44,13 +46,21 @@ class ErrorState {
 
 // Thrown to the screen loop when the handler in force is a screen: the loop
 // runs that screen next. The stack unwinds to the loop, so nothing piles up.
-struct ScreenHandlerTransfer {
-  int screen;
+class ScreenHandlerTransfer : public std::runtime_error {
+ public:
+  explicit ScreenHandlerTransfer(int handler_screen)
+      : std::runtime_error("error taken by a screen handler"), screen(handler_screen) {}
+  int screen;  // the handler's screen code, as ErrorState holds it
 };
 
 // Thrown to the screen loop when an error can be taken by no handler: the
 // loop shows the fatal report, which ends the system.
-struct FatalErrorTransfer {
+class FatalErrorTransfer : public std::runtime_error {
+ public:
+  FatalErrorTransfer(int error_number, std::string where)
+      : std::runtime_error(std::string(ErrorMessage(error_number)) + " in " + where),
+        number(error_number),
+        location(std::move(where)) {}
   int number;            // error::kBreak for the break
   std::string location;  // where in the system it arose
 };

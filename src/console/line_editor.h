@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/key.h"
 
@@ -22,7 +24,12 @@ class LineEditor {
   bool insert_mode() const { return insert_; }
 
  private:
+  // The named steps of Apply: moving keys, character keys, and their parts.
+  Outcome Move(KeyKind kind);
+  Outcome ApplyChar(std::uint8_t c);
   Outcome Type(char c);
+  Outcome TypeTab();
+  void Backspace();
   void WordLeft();
   void WordRight();
 
@@ -33,7 +40,7 @@ class LineEditor {
 
 // The item of an accepted line: leading blanks and tabs skipped, then a
 // quoted text or the text up to a comma with trailing blanks removed.
-// Returns false when anything but blanks follows the item ("Redo from start").
-bool TakeItem(const std::string& line, std::string* item);
+// Nothing when anything but blanks follows the item ("Redo from start").
+std::optional<std::string> TakeItem(std::string_view line);
 
 }  // namespace heatsink

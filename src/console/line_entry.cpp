@@ -16,23 +16,19 @@ class LineView {
   explicit LineView(Console& console)
       : console_(console), screen_(console.screen()),
         start_row_(screen_.Row()), start_col_(screen_.Col()) {}
+  // The screen is only read here; every change goes through the console.
 
   void Show(const LineEditor& editor) {
-    const Attr attr = console_.CurrentAttr();
     const std::string& text = editor.text();
     const std::size_t cells = std::max(text.size(), shown_);
     positions_.clear();
     scrolls_at_.clear();
-    if (start_col_ > Screen::kCols) {
-      screen_.MoveToPendingWrap(start_row_);
-    } else {
-      screen_.MoveTo(start_row_, start_col_);
-    }
+    console_.PlaceCursor(start_row_, start_col_);
     for (std::size_t i = 0; i < cells; ++i) {
-      if (screen_.PendingWrap()) screen_.LineEnd(attr);
+      if (screen_.PendingWrap()) console_.PrintLine();
       positions_.push_back({screen_.Row(), screen_.Col()});
       scrolls_at_.push_back(screen_.ScrollCount());
-      screen_.PutChar(i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ', attr);
+      console_.PutText(i < text.size() ? text.substr(i, 1) : " ");
     }
     // Earlier positions moved up with every scroll made after them.
     for (std::size_t i = 0; i < positions_.size(); ++i)
@@ -60,26 +56,18 @@ class LineView {
 
   void PlaceCursor(std::size_t index, std::size_t length) {
     if (index < positions_.size() && index < length) {
-      screen_.MoveTo(positions_[index].row, positions_[index].col);
+      console_.PlaceCursor(positions_[index].row, positions_[index].col);
     } else if (length == 0) {
-      if (start_col_ > Screen::kCols) {
-        screen_.MoveToPendingWrap(start_row_);
-      } else {
-        screen_.MoveTo(start_row_, start_col_);
-      }
+      console_.PlaceCursor(start_row_, start_col_);
     } else {
-      // Behind the last character: the pending-wrap state after column 80.
+      // Behind the last character: after column 80 that is the pending-wrap state.
       const Position last = positions_[length - 1];
-      if (last.col == Screen::kCols) {
-        screen_.MoveToPendingWrap(last.row);
-      } else {
-        screen_.MoveTo(last.row, last.col + 1);
-      }
+      console_.PlaceCursor(last.row, last.col + 1);
     }
   }
 
   Console& console_;
-  Screen& screen_;
+  const Screen& screen_;
   int start_row_;
   int start_col_;
   std::size_t shown_ = 0;
@@ -96,7 +84,7 @@ std::string ReadLine(Console& console) {
     switch (editor.Apply(key)) {
       case LineEditor::Outcome::Accepted:
         view.Finish(editor);
-        console.PrintText("", true);
+        console.PrintLine();
         return editor.text();
       case LineEditor::Outcome::Break:
         view.Finish(editor);
@@ -118,13 +106,12 @@ std::string ReadLine(Console& console) {
 std::string LineEntry(Console& console, std::string_view prompt) {
   for (;;) {
     // The prompt and "? " go straight on at the cursor, without the fit rule.
-    console.screen().PutText(prompt, console.CurrentAttr());
-    console.screen().PutText("? ", console.CurrentAttr());
+    console.PutText(prompt);
+    console.PutText("? ");
     const std::string line = ReadLine(console);
-    std::string item;
-    if (TakeItem(line, &item)) return item;
-    console.PrintText("", true);
-    console.PrintText("Redo from start", true);
+    if (std::optional<std::string> item = TakeItem(line)) return *std::move(item);
+    console.PrintLine();
+    console.PrintLine("Redo from start");
   }
 }
 

@@ -38,6 +38,8 @@ class RunTimeError : public std::runtime_error {
  public:
   explicit RunTimeError(int number);
   int number() const { return number_; }
+  // The message of the number, from the one table (what() says the same).
+  std::string_view message() const { return ErrorMessage(number_); }
 
  private:
   int number_;

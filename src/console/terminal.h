@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "console/key.h"
 #include "console/screen.h"
@@ -17,8 +19,10 @@ enum class CursorShape { Hidden, Underline, HalfBlock };
 // Thrown by ReadKey/PollKey when the program has to end at once: a signal
 // (SIGTERM, SIGHUP, SIGINT), end of input or a closed terminal. The shell's
 // loop lets it pass, main restores the terminal and exits with exit_status.
-struct TerminalEnded {
-  int exit_status = 1;
+struct TerminalEnded : std::runtime_error {
+  TerminalEnded(int status, std::string why)
+      : std::runtime_error(why), exit_status(status), reason(std::move(why)) {}
+  int exit_status;
   std::string reason;
 };
 

@@ -6,25 +6,13 @@
 
 namespace heatsink {
 
-void PrintPieces(Console& console, std::initializer_list<Piece> pieces, bool line_end) {
-  for (const Piece& piece : pieces) {
-    if (piece.fg >= 0 && piece.bg >= 0) {
-      console.SetColor(piece.fg, piece.bg);
-    } else if (piece.fg >= 0) {
-      console.SetColor(piece.fg);
-    }
-    console.PrintText(Cp437(piece.utf8), false);
-  }
-  if (line_end) console.PrintText("", true);
-}
-
 void PrintLines(Console& console, std::initializer_list<std::string_view> utf8_lines) {
-  for (std::string_view line : utf8_lines) console.PrintText(Cp437(line), true);
+  for (std::string_view line : utf8_lines) console.PrintLine(Cp437(line));
 }
 
 void BlankRow(Console& console, int row, int blanks) {
   console.MoveCursor(row, 1);
-  console.PrintText(std::string(static_cast<std::size_t>(blanks), ' '), false);
+  console.Print(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
 }  // namespace heatsink

@@ -53,22 +53,21 @@ NumberScan ScanRadix(Reader& in, int radix) {
   return scan;
 }
 
-}  // namespace
-
-NumberScan ScanNumber(std::string_view text) {
-  Reader in(text);
-  if (in.Peek() == '&') {
+// &H (hexadecimal), &O or & alone (octal).
+NumberScan ScanPrefixed(Reader& in) {
+  in.Take();
+  const char kind = in.Peek();
+  if (kind == 'H' || kind == 'h') {
     in.Take();
-    const char kind = in.Peek();
-    if (kind == 'H' || kind == 'h') {
-      in.Take();
-      return ScanRadix(in, 16);
-    }
-    if (kind == 'O' || kind == 'o') in.Take();
-    return ScanRadix(in, 8);
+    return ScanRadix(in, 16);
   }
+  if (kind == 'O' || kind == 'o') in.Take();
+  return ScanRadix(in, 8);
+}
 
-  std::string number;  // the accepted characters, blanks left out
+// The sign, the digits and one point, appended to number (blanks left out).
+// Returns whether any digit was read.
+bool ScanDecimal(Reader& in, std::string& number) {
   if (in.Peek() == '+' || in.Peek() == '-') {
     number += in.Peek();
     in.Take();
@@ -81,36 +80,49 @@ NumberScan ScanNumber(std::string_view text) {
     number += c;
     in.Take();
   }
-  NumberScan scan;
-  scan.has_digits = has_digits;
-  if (!has_digits) return scan;
-  std::size_t end = in.Position();
+  return has_digits;
+}
 
+// E or D, a sign and digits: appended to number as strtod reads an exponent.
+// Returns false, and leaves number alone, when no digit follows the marker.
+bool ScanExponent(Reader& in, std::string& number) {
   const char marker = in.Peek();
-  if (marker == 'E' || marker == 'e' || marker == 'D' || marker == 'd') {
+  if (marker != 'E' && marker != 'e' && marker != 'D' && marker != 'd') return false;
+  in.Take();
+  std::string exponent = "e";
+  if (in.Peek() == '+' || in.Peek() == '-') {
+    exponent += in.Peek();
     in.Take();
-    std::string exponent = "e";
-    if (in.Peek() == '+' || in.Peek() == '-') {
-      exponent += in.Peek();
-      in.Take();
-    }
-    bool exponent_digits = false;
-    int significant = 0;
-    while (IsDigit(in.Peek())) {
-      // Leading zeros are dropped and huge exponents capped: strtod still sees
-      // an exponent far beyond the float range either way.
-      if (in.Peek() != '0' || significant > 0) {
-        if (significant < 6) exponent += in.Peek();
-        ++significant;
-      }
-      exponent_digits = true;
-      in.Take();
-    }
-    if (exponent_digits) {
-      number += significant == 0 ? exponent + "0" : exponent;
-      end = in.Position();
-    }
   }
+  bool exponent_digits = false;
+  int significant = 0;
+  while (IsDigit(in.Peek())) {
+    // Leading zeros are dropped and huge exponents capped: strtod still sees
+    // an exponent far beyond the float range either way.
+    if (in.Peek() != '0' || significant > 0) {
+      if (significant < 6) exponent += in.Peek();
+      ++significant;
+    }
+    exponent_digits = true;
+    in.Take();
+  }
+  if (!exponent_digits) return false;
+  number += significant == 0 ? exponent + "0" : exponent;
+  return true;
+}
+
+}  // namespace
+
+NumberScan ScanNumber(std::string_view text) {
+  Reader in(text);
+  if (in.Peek() == '&') return ScanPrefixed(in);
+
+  std::string number;  // the accepted characters, blanks left out
+  NumberScan scan;
+  scan.has_digits = ScanDecimal(in, number);
+  if (!scan.has_digits) return scan;
+  std::size_t end = in.Position();
+  if (ScanExponent(in, number)) end = in.Position();
   scan.value = std::strtod(number.c_str(), nullptr);
   scan.length = end;
   return scan;

@@ -9,9 +9,9 @@ void ValuePrompt(Console& console, ErrorState& errors, std::string_view prompt, 
                  EntryField& entry, ValuePromptPlace place) {
   Steps steps(console, errors, "value entry");
   steps.Run([&] {
-    console.PrintText(prompt, false);
-    console.PrintNumber(field, false);
-    console.PrintText(">", false);
+    console.Print(prompt);
+    console.PrintNumber(field);
+    console.Print(">");
   });
   steps.Run([&] { entry.text = LineEntry(console, ""); });
   steps.Run([&] { entry.field_value = TextToNumber(entry.text); });
@@ -20,7 +20,7 @@ void ValuePrompt(Console& console, ErrorState& errors, std::string_view prompt, 
   });
   steps.Run([&] {
     console.MoveCursor(place.echo_row, place.echo_column);
-    console.PrintNumber(field, false);
+    console.PrintNumber(field);
     console.MoveCursor(place.next_row, 1);
   });
 }

@@ -1,7 +1,7 @@
 // The first screen of the interface dialog: the list of case styles.
 #include <string>
 
-#include "console/cp437_text.h"
+#include "console/number_format.h"
 #include "interface/interface_screens.h"
 #include "interface/interface_tables.h"
 
@@ -9,11 +9,11 @@ namespace heatsink {
 
 Next CaseStyleMenu(Session& session) {
   Console& console = session.console;
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.ClearScreen();
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.CenterText("Determining Interface Thermal Resistance", 1);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
 
   const auto styles = CaseStyles();
   const int entries = static_cast<int>(styles.size()) + 1;
@@ -22,17 +22,13 @@ Next CaseStyleMenu(Session& session) {
                                        ? styles[static_cast<std::size_t>(i - 1)].menu_label
                                        : kOtherCaseStylesLabel;
     console.MoveCursor(2 + 2 * i, 31);
-    console.PrintText("[", false);
-    console.SetColor(0, 15);
-    console.PrintNumber(static_cast<float>(i), false);
-    console.SetColor(15, 0);
-    console.PrintText("] ", false);
-    console.PrintText(Cp437(label), true);
+    const std::string key = FormatNumber(static_cast<float>(i)) + " ";  // as PrintNumber shows it
+    console.PrintLine({{"["}, {key, color::kHighlight}, {"] ", color::kText}, {label}});
   }
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.MoveCursor(18, 30);
-  console.PrintText("Select case style:", true);
-  console.SetColor(15, 0);
+  console.PrintLine("Select case style:");
+  console.SetColor(color::kText);
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();

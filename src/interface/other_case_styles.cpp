@@ -10,83 +10,79 @@
 namespace heatsink {
 namespace {
 
-// The package families stand out in (0,15); numbers and body texts are (15,0).
-constexpr bool kHeading = true;
-
-struct GuidePiece {
-  std::string_view utf8;
-  bool heading = false;
-};
+// The package families stand out as highlights; numbers and body texts are plain.
+constexpr ColorSetting kHeading = color::kHighlight;
+constexpr ColorSetting kBody = color::kText;
 
 struct GuideRow {
-  std::vector<GuidePiece> pieces;
+  std::vector<Piece> pieces;
   bool line_end = true;
 };
 
 // Screen rows 2 to 18, one entry after the other.
 const std::vector<GuideRow>& GuideRows() {
   static const std::vector<GuideRow> rows = {
-      {{{"[1] "},
+      {{{"[1] ", kBody},
         {"TO-202:", kHeading},
-        {"          Use TO-220 interface data as a close aprroximation."}}},
-      {{{"[2] "},
+        {"          Use TO-220 interface data as a close aprroximation.", kBody}}},
+      {{{"[2] ", kBody},
         {"SGS Multi-watt:", kHeading},
-        {"  Use TO-218 interface data as a close approximation."}}},
-      {{{"[3] "}, {"Sprague 12-lead SIP or other SIP with (2) two mounting tabs:", kHeading}}},
-      {{{"    Use TO-3 or TO-66 interface data depending upon the size of the SIP."}}},
-      {{{"[4] "},
+        {"  Use TO-218 interface data as a close approximation.", kBody}}},
+      {{{"[3] ", kBody},
+        {"Sprague 12-lead SIP or other SIP with (2) two mounting tabs:", kHeading}}},
+      {{{"    Use TO-3 or TO-66 interface data depending upon the size of the SIP.", kBody}}},
+      {{{"[4] ", kBody},
         {"TO-5, TO-8, TO-18, TO-92, TO-237 and DIP:", kHeading},
-        {"  The thermal resistance of"}}},
-      {{{"    Dravenholt heat sinks that are designed for these case styles are"}}},
-      {{{"    reported in case-to-ambient terms, either "},
-        {"⌂"},
-        {"T or "},
-        {"RΘca"},
-        {". Since the "},
-        {"RΘca"}}},
-      {{{"    already includes the "},
-        {"RΘcs"},
-        {", the user does not have to determine a value"}}},
-      {{{"    for the interface resistance."}}},
-      {{{"[5] "},
+        {"  The thermal resistance of", kBody}}},
+      {{{"    Dravenholt heat sinks that are designed for these case styles are", kBody}}},
+      {{{"    reported in case-to-ambient terms, either ", kBody},
+        {"⌂", kBody},
+        {"T or ", kBody},
+        {"RΘca", kBody},
+        {". Since the ", kBody},
+        {"RΘca", kBody}}},
+      {{{"    already includes the ", kBody},
+        {"RΘcs", kBody},
+        {", the user does not have to determine a value", kBody}}},
+      {{{"    for the interface resistance.", kBody}}},
+      {{{"[5] ", kBody},
         {"Bridge Rectifier:", kHeading},
-        {" Use DO-4 data if the attachment is a 10-32 screw or"}}},
-      {{{"    stud.  Use values closer to TO-220 data if the stud is smaller."}}},
+        {" Use DO-4 data if the attachment is a 10-32 screw or", kBody}}},
+      {{{"    stud.  Use values closer to TO-220 data if the stud is smaller.", kBody}}},
       // The body does not fit behind this heading and starts the next row itself.
-      {{{"[6] "},
+      {{{"[6] ", kBody},
         {"Leadless Chip Carriers (LCC), Pin Grid Arrays (PGA), and other packages:", kHeading}},
        false},
-      {{{"    for Gate Arrays and VLSI devices:  The interface thermal resistance is"}}},
-      {{{"    dependant upon the the type of adhesive, if needed, and the area of contact."}}},
-      {{{"    Dravenholt's data on this subject, RΘcs, is available in technical reports. "}}},
-      {{{"    Some of these reports give the RΘja for these packages with various heat"}}},
-      {{{"    sinks. Contact Dravenholt for this information."}}},
+      {{{"    for Gate Arrays and VLSI devices:  The interface thermal resistance is", kBody}}},
+      {{{"    dependant upon the the type of adhesive, if needed, and the area of contact.",
+         kBody}}},
+      {{{"    Dravenholt's data on this subject, RΘcs, is available in technical reports. ",
+         kBody}}},
+      {{{"    Some of these reports give the RΘja for these packages with various heat", kBody}}},
+      {{{"    sinks. Contact Dravenholt for this information.", kBody}}},
   };
   return rows;
 }
 
 void PrintGuideRow(Console& console, const GuideRow& row) {
-  for (const GuidePiece& piece : row.pieces) {
-    console.SetColor(piece.heading ? 0 : 15, piece.heading ? 15 : 0);
-    console.PrintText(Cp437(piece.utf8), false);
-  }
-  console.SetColor(15, 0);
-  if (row.line_end) console.PrintText("", true);
+  console.Print(row.pieces);
+  console.SetColor(kBody);
+  if (row.line_end) console.PrintLine();
 }
 
 }  // namespace
 
 Next OtherCaseStylesScreen(Session& session) {
   Console& console = session.console;
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
   console.ClearScreen();
-  console.SetColor(0, 15);
+  console.SetColor(color::kHighlight);
   console.CenterText("Interface Thermal Resistance Values For Other Case Styles", 1);
   for (const GuideRow& row : GuideRows()) PrintGuideRow(console, row);
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.MoveCursor(23, 1);
-  console.PrintText("Select device application:", false);
-  console.SetColor(15, 0);
+  console.Print("Select device application:");
+  console.SetColor(color::kText);
 
   // Keys 1, 2, 3 and 5 open the nearest table: TO-220, TO-218, TO-3, DO-4.
   for (;;) {

@@ -44,26 +44,21 @@ constexpr PlacedText kColumnTitles[] = {
 
 // 79 blanks, so that the cursor stays on the row.
 void BlankRow79(Console& console, int row) {
-  BlankRow(console, row, 79);
+  BlankRow(console, row, Screen::kCols - 1);
   console.MoveCursor(row, 1);
 }
 
 void PrintAt(Console& console, int row, int column, std::string_view codes) {
   console.MoveCursor(row, column);
-  console.PrintText(codes, true);
+  console.PrintLine(codes);
 }
 
 void DrawMaterialRow(Console& console, int screen_row, int position, const MaterialRow& material) {
   const std::string bar = Cp437("║");
   const std::string letter = {' ', RowLetter(position), ' '};
   console.MoveCursor(screen_row, 1);
-  console.PrintText(bar, false);
-  console.PrintText("[", false);
-  console.SetColor(0, 15);
-  console.PrintText(letter, false);
-  console.SetColor(15, 0);
-  console.PrintText("] ", false);
-  console.PrintText(Cp437(material.Name), true);
+  console.PrintLine(
+      {{"║"}, {"["}, {letter, color::kHighlight}, {"] ", color::kText}, {material.Name}});
   PrintAt(console, screen_row, 51, bar);
   PrintAt(console, screen_row, 57, material.WithoutCompound);
   PrintAt(console, screen_row, 65, bar);
@@ -75,15 +70,11 @@ void DrawMaterialRow(Console& console, int screen_row, int position, const Mater
 void AskCompound(Console& console, InterfaceDialogMemory& dialog) {
   BlankRow79(console, 22);
   console.MoveCursor(22, 19);
-  console.PrintText("[", false);
-  console.SetColor(0, 15);
-  console.PrintText(" 1 ", false);
-  console.SetColor(15, 0);
-  console.PrintText("] without [", false);
-  console.SetColor(0, 15);
-  console.PrintText(" 2 ", false);
-  console.SetColor(15, 0);
-  console.PrintText("] with Thermal compound", false);
+  console.Print({{"["},
+                 {" 1 ", color::kHighlight},
+                 {"] without [", color::kText},
+                 {" 2 ", color::kHighlight},
+                 {"] with Thermal compound", color::kText}});
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "1" || key == "2") {
@@ -109,7 +100,7 @@ void DrawTableHeader(Console& console, std::string_view heading_name) {
            FrameRow({{"║"}, {kEmpty, 49}, {"║"}, {kEmpty, 13}, {"║"}, {kEmpty, 13}, {"║"}}),
            FrameRow({{"╠"}, {"═", 49}, {"╬"}, {"═", 13}, {"╬"}, {"═", 13}, {"╣"}}),
        }) {
-    console.PrintText(row, true);
+    console.PrintLine(row);
   }
   PrintAt(console, 2, 37, Cp437(heading_name));
   PrintAt(console, 2, 62, Cp437("RΘcs°C/W"));
@@ -119,9 +110,9 @@ void DrawTableHeader(Console& console, std::string_view heading_name) {
 
 int ChooseMaterial(Console& console, const CaseStyle& style, InterfaceDialogMemory& dialog) {
   BlankRow79(console, 21);
-  console.SetColor(31, 0);
+  console.SetColor(color::kBlinkPrompt);
   console.CenterText("Select interface material", 21);
-  console.SetColor(15, 0);
+  console.SetColor(color::kText);
 
   const int rows = static_cast<int>(style.table.size());
   int position = 0;
@@ -134,46 +125,55 @@ int ChooseMaterial(Console& console, const CaseStyle& style, InterfaceDialogMemo
   return position;
 }
 
+namespace {
+
+// The whole table of a case style, with the notes below it.
+void DrawTable(Console& console, const CaseStyle& style) {
+  console.SetColor(color::kText);
+  DrawTableHeader(console, style.heading_name);
+  for (std::size_t i = 0; i < style.table.size(); ++i) {
+    const int position = static_cast<int>(i) + 1;
+    DrawMaterialRow(console, 6 + position, position, style.table[i]);
+  }
+  console.PrintLine(FrameRow({{"╚"}, {"═", 49}, {"╩"}, {"═", 13}, {"╩"}, {"═", 13}, {"╝"}}));
+  console.SetColor(color::kHighlight);
+  console.CenterText("(ALL INTERFACE VALUES ARE BASED ON SCREW TORQUE @ 6 in-lbs)",
+                     console.CursorRow());
+  console.SetColor(color::kText);
+  console.PrintLine(
+      "***Grafoil is not an insulator, it is a substitute for thermal joint compound***");
+}
+
+// A row without a with-compound value always gives its without value,
+// whatever an earlier use of the dialog answered.
+float ChosenValue(const MaterialRow& material, const InterfaceDialogMemory& dialog) {
+  if (IsNotAvailableRow(material) || dialog.compound_choice == 1) return WithoutValue(material);
+  return WithValue(material);
+}
+
+}  // namespace
+
 Next InterfaceTableScreen(Session& session, int case_style) {
   const CaseStyle* style = FindCaseStyle(case_style);
   if (style == nullptr) return Go(ScreenId::MethodMenu);
   Console& console = session.console;
   session.dialog.case_style = case_style;
-
-  console.SetColor(15, 0);
-  DrawTableHeader(console, style->heading_name);
-  for (std::size_t i = 0; i < style->table.size(); ++i) {
-    const int position = static_cast<int>(i) + 1;
-    DrawMaterialRow(console, 6 + position, position, style->table[i]);
-  }
-  console.PrintText(FrameRow({{"╚"}, {"═", 49}, {"╩"}, {"═", 13}, {"╩"}, {"═", 13}, {"╝"}}), true);
-  console.SetColor(0, 15);
-  console.CenterText("(ALL INTERFACE VALUES ARE BASED ON SCREW TORQUE @ 6 in-lbs)",
-                     console.CursorRow());
-  console.SetColor(15, 0);
-  console.PrintText(
-      "***Grafoil is not an insulator, it is a substitute for thermal joint compound***", true);
+  DrawTable(console, *style);
 
   const int position = ChooseMaterial(console, *style, session.dialog);
   const MaterialRow& material = style->table[static_cast<std::size_t>(position - 1)];
   float& rcs = session.calc.InterfaceRcs;
-  // A row without a with-compound value always gives its without value,
-  // whatever an earlier use of the dialog answered.
-  if (IsNotAvailableRow(material) || session.dialog.compound_choice == 1) {
-    rcs = WithoutValue(material);
-  } else {
-    rcs = WithValue(material);
-  }
+  rcs = ChosenValue(material, session.dialog);
 
   // The TO-3 table has always set its confirmation one row lower.
-  if (style->key == 1) console.PrintText("", true);
-  console.PrintText("You have selected to use:", true);
-  console.PrintText(Cp437(material.Name), false);
-  console.PrintText(" ", false);
-  console.PrintText(Labels().Rcs, false);
-  console.PrintText("=", false);
-  console.PrintNumber(rcs, false);
-  console.PrintText("Is this correct (Y/N)", false);
+  if (style->key == 1) console.PrintLine();
+  console.PrintLine("You have selected to use:");
+  console.Print(Cp437(material.Name));
+  console.Print(" ");
+  console.Print(Labels().Rcs);
+  console.Print("=");
+  console.PrintNumber(rcs);
+  console.Print("Is this correct (Y/N)");
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();

@@ -13,8 +13,8 @@ constexpr std::string_view kContinue = "Press any key to continue...";
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 void ContinueHere(Console& console) {
-  console.SetColor(31, 0);
-  console.PrintText(kContinue, false);
+  console.SetColor(color::kBlinkPrompt);
+  console.Print(kContinue);
   console.WaitAnyKey();
 }
 
@@ -34,16 +34,16 @@ void PowerPage(Console& console) {
               "determine whether or not the temperature at the junction point will exceed a",
               "known level, which could cause damage to the device, or result in poor",
               "performance and/or reliability."});
-  console.PrintText(Blanks(57) + "\x7F" + "T", true);
+  console.PrintLine(Cp437(Blanks(57) + "⌂T"));
   PrintLines(console, {"The basic relation for heat transfer or             Pd = ───",
                        "dissipation may be stated as follows:;                   ΣRΘ",
                        "",
                        "Where:   Pd = power dissipated by the semiconductor device in watts"});
-  console.PrintText(Blanks(9) + "\x7F" + "T = the temperature difference or driving potential which causes",
-                    true);
+  console.PrintLine(
+      Cp437(Blanks(9) + "⌂T = the temperature difference or driving potential which causes"));
   PrintLines(console, {"              the flow of heat",
                        "        ΣRΘ = the sum of the thermal resistances of the heat flow paths"});
-  console.PrintText(Cp437("              across which ") + "\x7F" + "T exists", false);
+  console.Print(Cp437("              across which ⌂T exists"));
   console.MoveCursor(25, 1);
   ContinueHere(console);
 }
@@ -51,17 +51,17 @@ void PowerPage(Console& console) {
 void SchematicPage(Console& console) {
   const LabelSet& labels = Labels();
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(labels.equations_title, 1);
   PrintLines(console,
              {"", "A simplified schematic of the heat flow from the semiconductor chip, to the",
               "semiconductor case, to the heat sink, and then to the ambient air is as follows:", ""});
   console.MoveCursor(6, 17);
-  console.PrintText(labels.schematic_temperatures, true);
+  console.PrintLine(labels.schematic_temperatures);
   console.MoveCursor(7, 17);
-  console.PrintText(labels.schematic_resistors, true);
+  console.PrintLine(labels.schematic_resistors);
   console.MoveCursor(8, 17);
-  console.PrintText(labels.schematic_labels, true);
+  console.PrintLine(labels.schematic_labels);
   PrintLines(console,
              {"", "where:", "",
               "Tj       The junction temperature of the semiconductor device in °C",
@@ -84,7 +84,7 @@ void PowerFormsPage(Console& console) {
   const LabelSet& labels = Labels();
   const std::string bar = "  =  ────────────────────────";
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(labels.equations_title, 1);
   PrintLines(console, {""});
   console.CenterText(labels.schematic_temperatures, 3);
@@ -99,7 +99,7 @@ void PowerFormsPage(Console& console) {
                        Blanks(39) + "Ts    -    Ta", "                (3)       Pd" + bar,
                        Blanks(44) + "RΘsa", ""});
   ContinueHere(console);
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
 }
 
 }  // namespace
@@ -132,9 +132,9 @@ Next EquationSummary(Session& session) {
               "      Performance of Extruded Heat Sinks' provides more information on and",
               "      examples of these basic formulas.  This report is available upon request",
               "      from either your local representative or the factory."});
-  console.SetColor(31, 0);
-  console.PrintText("", true);
-  console.PrintText(kContinue, false);
+  console.SetColor(color::kBlinkPrompt);
+  console.PrintLine();
+  console.Print(kContinue);
   console.WaitAnyKey();
   return Go(ScreenId::MethodMenu);
 }

@@ -12,8 +12,9 @@
 namespace heatsink {
 namespace {
 
-void OptionTitle(Console& console, const char* key, std::string_view title, bool line_end) {
-  PrintPieces(console, {{"          [", 0, 15}, {key, 15, 4}, {title, 0, 15}}, line_end);
+void OptionTitle(Console& console, const char* key, std::string_view title) {
+  console.Print(
+      {{"          [", color::kHighlight}, {key, color::kBanner}, {title, color::kHighlight}});
 }
 
 const std::string_view kBoxTop =
@@ -32,41 +33,51 @@ void CheckSelector(const std::string& path) {
     throw RunTimeError(error::kPathFileAccessError);
 }
 
-Next MainMenu(Session& session) {
-  Console& console = session.console;
+namespace {
+
+void DrawMainMenu(Console& console) {
   const LabelSet& labels = Labels();
-  console.SetColor(1, 15, 15);
+  console.SetColor(color::kFrame.WithBorder(Border::BrightWhite));
   console.ClearScreen();
-  console.SetColor(0, 15, 7);
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   MakerBanner(console);
-  console.SetColor(1, 15);
-  console.SetColor(0, 15, 7);
+  console.SetColor(color::kFrame);
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   console.CenterText(labels.options_top, 3);
   console.CenterText(labels.options_middle, 4);
   console.CenterText(labels.options_bottom, 5);
 
   PrintLines(console, {""});
-  OptionTitle(console, " 1 ", "]  Thermal Performance Calculations", true);
+  OptionTitle(console, " 1 ", "]  Thermal Performance Calculations");
+  console.PrintLine();
   PrintLines(console, {kBoxTop,
                        " │In order for you to select a heatsink, you must first determine the thermal│",
                        " │requirements of your application. If your thermal requirements are known,  │",
                        " │you may choose Option 2 to select a heatsink for your application.         │",
                        kBoxBottom, ""});
-  OptionTitle(console, " 2 ", "]  Heatsink Selection", true);
+  OptionTitle(console, " 2 ", "]  Heatsink Selection");
+  console.PrintLine();
   PrintLines(console, {kBoxTop,
                        " │In order for you to effectively choose a heatsink, you must know the       │",
                        " │thermal resistance that you are require, the power dissipated and whatever │",
                        " │height restriction you might have. If you do not know the thermal          │",
                        " │resistance, choose Option 1.                                               │",
                        kBoxBottom, ""});
-  OptionTitle(console, " X ", "]  Exit to SYSTEM", false);
+  OptionTitle(console, " X ", "]  Exit to SYSTEM");
 
-  const double prompt_column = (80.0 - static_cast<double>(labels.option_prompt_measure.size())) / 2.0;
-  BlankRow(console, 24, 79);
-  console.SetColor(20, 15);
+  const double prompt_column =
+      (Screen::kCols - static_cast<double>(labels.option_prompt_measure.size())) / 2.0;
+  BlankRow(console, 24, Screen::kCols - 1);
+  console.SetColor(color::kGreyPrompt);
   console.MoveCursor(24, prompt_column);
-  console.PrintText("SELECT DESIRED OPTION ", false);
+  console.Print("SELECT DESIRED OPTION ");
+}
 
+}  // namespace
+
+Next MainMenu(Session& session) {
+  Console& console = session.console;
+  DrawMainMenu(console);
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "1") return Go(ScreenId::ExplanationPrompt);
@@ -81,7 +92,7 @@ Next MainMenu(Session& session) {
         PrintErrorTrapLine(console);
         continue;
       }
-      console.PrintText("", true);
+      console.PrintLine();
       return Go(ScreenId::HandOver);
     }
   }
@@ -89,13 +100,13 @@ Next MainMenu(Session& session) {
 
 Next ExplanationPrompt(Session& session) {
   Console& console = session.console;
-  console.SetColor(0, 0, 7);
+  console.SetColor(color::kBlack.WithBorder(Border::LightGrey));
   console.ClearScreen();
-  console.SetColor(15, 0, 7);
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(Labels().equations_title, 1);
   PrintLines(console, {"Would you like a full explanation of the equations used to determine the"});
-  PrintPieces(console, {{"thermal performance ", 15, 0}, {"(Y/N)", 31, 0}});
-  console.SetColor(15, 0, 7);
+  console.PrintLine({{"thermal performance ", color::kText}, {"(Y/N)", color::kBlinkPrompt}});
+  console.SetColor(color::kText.WithBorder(Border::LightGrey));
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "N") return Go(ScreenId::EquationSummary);

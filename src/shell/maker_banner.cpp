@@ -15,12 +15,10 @@ static_assert(kSlogan.size() == 50);
 }  // namespace
 
 void MakerBanner(Console& console) {
-  console.SetColor(15, 4);
-  console.PrintText(kMakerName, false);
-  console.SetColor(0, 15, 7);
-  console.PrintText(kSlogan, true);
-  console.SetColor(15, 7);
-  console.PrintText(std::string(80, '\xDF'), false);
+  console.PrintLine(
+      {{kMakerName, color::kBanner}, {kSlogan, color::kHighlight.WithBorder(Border::LightGrey)}});
+  console.SetColor(color::kWhiteOnGrey);
+  console.Print(Cp437Repeated("▀", Screen::kCols));
 }
 
 }  // namespace heatsink

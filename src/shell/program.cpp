@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <optional>
+
 #include "calc/calc_screens.h"
 #include "interface/interface_screens.h"
 #include "shell/shell_screens.h"
@@ -29,6 +31,13 @@ std::string_view ScreenName(ScreenId id) {
   return "program";
 }
 
+// The screens of one method; any other argument goes back to the method menu.
+Next RunMethodScreen(Session& session, const Next& next, Next (*screen)(Session&, Method)) {
+  const std::optional<Method> method = MethodFromNumber(next.arg);
+  if (!method) return Go(ScreenId::MethodMenu);
+  return screen(session, *method);
+}
+
 }  // namespace
 
 Next RunScreen(Session& session, const Next& next) {
@@ -40,9 +49,9 @@ Next RunScreen(Session& session, const Next& next) {
     case ScreenId::EquationTutorial: return EquationTutorial(session);
     case ScreenId::EquationSummary: return EquationSummary(session);
     case ScreenId::MethodMenu: return MethodMenu(session, next.text);
-    case ScreenId::LoadFirstPrompt: return LoadFirstPrompt(session, next.arg);
-    case ScreenId::MethodForm: return MethodForm(session, next.arg);
-    case ScreenId::ResultMenu: return ResultMenu(session, next.arg);
+    case ScreenId::LoadFirstPrompt: return RunMethodScreen(session, next, LoadFirstPrompt);
+    case ScreenId::MethodForm: return RunMethodScreen(session, next, MethodForm);
+    case ScreenId::ResultMenu: return RunMethodScreen(session, next, ResultMenu);
     case ScreenId::CaseStyleMenu: return CaseStyleMenu(session);
     case ScreenId::InterfaceTableScreen: return InterfaceTableScreen(session, next.arg);
     case ScreenId::OtherCaseStylesScreen: return OtherCaseStylesScreen(session);

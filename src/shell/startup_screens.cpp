@@ -30,16 +30,15 @@ constexpr std::array<std::string_view, 4> kThirdPlant = {
     " Telex 341775           Fax   (0530) 555 219",
 };
 
-void BoxRow(Console& console, std::string_view utf8, bool line_end = true) {
-  console.PrintText(std::string(12, ' ') + Cp437(utf8), line_end);
-}
+// A row of the plant locations box, indented by 12 blanks.
+std::string BoxRow(std::string_view utf8) { return std::string(12, ' ') + Cp437(utf8); }
 
 template <std::size_t N>
 void AddressRows(Console& console, const std::array<std::string_view, N>& rows) {
   for (std::string_view row : rows) {
     std::string text(row);
     text.resize(kAddressWidth, ' ');
-    BoxRow(console, "│" + text + "│");
+    console.PrintLine(BoxRow("│" + text + "│"));
   }
 }
 
@@ -52,21 +51,21 @@ std::string Repeat(std::string_view utf8, int n) {
 // Both start-up screens clear in the colours in force and begin with the banner.
 void ClearWithBanner(Console& console) {
   console.ClearScreen();
-  console.SetColor(1, 15, 15);
-  console.SetColor(0, 15, 7);
+  console.SetColor(color::kFrame.WithBorder(Border::BrightWhite));
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   MakerBanner(console);
 }
 
 void ContinueLine(Console& console) {
-  console.SetColor(20, 15);
+  console.SetColor(color::kGreyPrompt);
   console.MoveCursor(25, 30);
-  console.PrintText("Press any key to continue...", false);
+  console.Print("Press any key to continue...");
 }
 
 }  // namespace
 
 Next ProgramStart(Session& session) {
-  session.console.SetColor(0, 15, 7);
+  session.console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   session.console.ClearScreen();
   (void)Labels();
   return Go(ScreenId::MakerScreen);
@@ -76,34 +75,35 @@ Next MakerScreen(Session& session) {
   Console& console = session.console;
   ClearWithBanner(console);
 
-  PrintPieces(console, {{"                ┌─────────", 1, 15},
-                        {"HEATSINK SELECTION PROGRAM", 15, 7},
-                        {"─────────┐", 1, 15}});
+  console.PrintLine({{"                ┌─────────", color::kFrame},
+                     {"HEATSINK SELECTION PROGRAM", color::kWhiteOnGrey},
+                     {"─────────┐", color::kFrame}});
   PrintLines(console, {"        ┌───────┴──────┐           ┌───────┐           ┌─────┴──────┐",
                        "        │Program Design├───────────┤Version├───────────┤Source  Code│"});
-  PrintPieces(console, {{"        │", 1, 15},
-                        {" Torvin Haske", 9, 15},
-                        {" │           │", 1, 15},
-                        {"  1.4", 15, 7},
-                        {"  │           │", 1, 15},
-                        {" Jem Corlay", 9, 15},
-                        {" │", 1, 15}});
+  console.PrintLine({{"        │", color::kFrame},
+                     {" Torvin Haske", color::kCreditName},
+                     {" │           │", color::kFrame},
+                     {"  1.4", color::kWhiteOnGrey},
+                     {"  │           │", color::kFrame},
+                     {" Jem Corlay", color::kCreditName},
+                     {" │", color::kFrame}});
   PrintLines(console, {"        └──────────────┘           └───────┘           └────────────┘"});
 
-  console.SetColor(4, 15);
+  console.SetColor(color::kReleaseDate);
   console.CenterText("Release Date:July 15, 1988", 9);
-  console.SetColor(0, 15, 7);
-  console.PrintText(std::string(9, ' '), false);
-  console.PrintText(std::string(7, ' '), true);
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
+  console.Print(std::string(9, ' '));
+  console.PrintLine(std::string(7, ' '));
 
   const std::string rule = Repeat("─", 55);
-  BoxRow(console, "┌" + Repeat("─", 13) + "Manufacturing Plant Locations" + Repeat("─", 13) + "┐");
+  console.PrintLine(
+      BoxRow("┌" + Repeat("─", 13) + "Manufacturing Plant Locations" + Repeat("─", 13) + "┐"));
   AddressRows(console, kFirstPlant);
-  BoxRow(console, "├" + rule + "┤");
+  console.PrintLine(BoxRow("├" + rule + "┤"));
   AddressRows(console, kSecondPlant);
-  BoxRow(console, "├" + rule + "┤");
+  console.PrintLine(BoxRow("├" + rule + "┤"));
   AddressRows(console, kThirdPlant);
-  BoxRow(console, "└" + rule + "┘", false);
+  console.Print(BoxRow("└" + rule + "┘"));
 
   ContinueLine(console);
   console.WaitAnyKey();
@@ -113,15 +113,15 @@ Next MakerScreen(Session& session) {
 Next PurposeScreen(Session& session) {
   Console& console = session.console;
   ClearWithBanner(console);
-  console.SetColor(1, 15);
-  console.SetColor(0, 15, 7);
-  console.PrintText("", true);
+  console.SetColor(color::kFrame);
+  console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
+  console.PrintLine();
 
   PrintLines(console, {"      Dravenholt Inc. has designed this program as an aid to our customers",
                        "      , representatives, and distributors."});
-  console.SetColor(15);
+  console.SetColor(color::kWhiteForeground);
   PrintLines(console, {"", "", "      This program will provide:", "", "", ""});
-  console.SetColor(0);
+  console.SetColor(color::kBlackForeground);
   PrintLines(console, {"           *       Assistance in thermal calculations.",
                        "",
                        "           *       Assistance in selecting the appropriate product",

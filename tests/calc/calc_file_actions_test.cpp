@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/calc_screens.h"
-#include "calc/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/test_support.h"
 
 namespace heatsink {
@@ -39,11 +39,11 @@ TEST_F(SaveLoad, SaveFromTheResultMenuWritesTheFileAndBlanksTheRows) {
 }
 
 TEST_F(SaveLoad, SavePromptsOfBothVariants) {
-  for (int method : {1, 4}) {
+  for (Method method : {Method::A, Method::D}) {
     test::Harness h;
     h.Type("sNAME");
     h.Run(Go(ScreenId::ResultMenu, method));
-    EXPECT_EQ(h.Row(23), method == 4
+    EXPECT_EQ(h.Row(23), method == Method::D
                              ? "Enter a filename to save (8 letters max. -ex.,'FORMULA1')? NAME"
                              : "Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')? NAME");
   }
@@ -53,10 +53,10 @@ TEST_F(SaveLoad, SavingTwiceKeepsTheSecondAndAnEmptyNameWritesDotUsr) {
   test::Harness h;
   h.session.calc.Method = 1;
   h.session.calc.Tj = 100;
-  h.Run(Go(ScreenId::ResultMenu, 1), "sTWICE\r");
+  h.Run(Go(ScreenId::ResultMenu, Method::A), "sTWICE\r");
   EXPECT_EQ(ReadFile("TWICE.USR"), "1,100,0,0,0,0,0,0,0\r\n");
   h.session.calc.Tj = 200;
-  h.Run(Go(ScreenId::ResultMenu, 1), "sTWICE\rs\r");
+  h.Run(Go(ScreenId::ResultMenu, Method::A), "sTWICE\rs\r");
   EXPECT_EQ(ReadFile("TWICE.USR"), "1,200,0,0,0,0,0,0,0\r\n");
   EXPECT_EQ(ReadFile(".USR"), "1,200,0,0,0,0,0,0,0\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{".USR", "TWICE.USR"}));
@@ -78,7 +78,7 @@ TEST_F(SaveLoad, FailedSaveRedrawsTheMenuWithANoticeOnRow24) {
     h.session.calc.Method = 1;
     std::string keys = "s" + c.name;
     keys.append("\r");
-    h.Run(Go(ScreenId::ResultMenu, 1), keys);
+    h.Run(Go(ScreenId::ResultMenu, Method::A), keys);
     EXPECT_EQ(h.Row(20), kMenuLine);
     EXPECT_EQ(h.Cells(22, 32, 7), "SELECT:");
     std::string prompt = "Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')? ";
@@ -98,13 +98,13 @@ TEST_F(SaveLoad, WriteThatFailsPartWayKeepsTheOldFileAndASecondTryWorks) {
   h.session.calc.Tj = 125;
   {
     test::FileSizeLimit limit(8);
-    h.Run(Go(ScreenId::ResultMenu, 1), "sCALC\r");
+    h.Run(Go(ScreenId::ResultMenu, Method::A), "sCALC\r");
   }
   EXPECT_EQ(h.Row(24), "FILE NOT SAVED: Disk full");
   EXPECT_EQ(ReadFile("CALC.USR"), kFileB);
   EXPECT_EQ(Names(), std::set<std::string>{"CALC.USR"});
 
-  h.Run(Go(ScreenId::ResultMenu, 1), "sCALC\r");
+  h.Run(Go(ScreenId::ResultMenu, Method::A), "sCALC\r");
   EXPECT_EQ(ReadFile("CALC.USR"), "1,125,0,0,0,0,0,0,0\r\n");
   EXPECT_EQ(h.Row(24), "");
 }
@@ -114,7 +114,7 @@ TEST_F(SaveLoad, SaveIntoAPlaceThatRefusesRootIsPermissionDenied) {
   if (::stat("/sys", &info) != 0) GTEST_SKIP() << "no /sys here to refuse the file";
   test::Harness h;
   h.session.calc.Method = 4;
-  h.Run(Go(ScreenId::ResultMenu, 4), "s/sys/heatsink-test\r");
+  h.Run(Go(ScreenId::ResultMenu, Method::D), "s/sys/heatsink-test\r");
   EXPECT_EQ(h.Row(24), "FILE NOT SAVED: Permission denied");
 }
 
@@ -141,9 +141,9 @@ TEST_F(SaveLoad, LoadFirstPromptRowsBeforeTheForm) {
   WriteFile("T1.USR", kFileA);
   test::Harness h;
   h.Type("1");
-  ASSERT_EQ(MethodMenu(h.session), Go(ScreenId::LoadFirstPrompt, 1));
+  ASSERT_EQ(MethodMenu(h.session), Go(ScreenId::LoadFirstPrompt, Method::A));
   h.Type("yT1\r");
-  EXPECT_EQ(LoadFirstPrompt(h.session, 1), Go(ScreenId::MethodForm, 1));
+  EXPECT_EQ(LoadFirstPrompt(h.session, Method::A), Go(ScreenId::MethodForm, Method::A));
   EXPECT_EQ(h.Row(20), "Do you have a file that you wish to load first (Y/N)");
   EXPECT_EQ(h.Row(21), "");  // the A-C load blanks its prompt row
   EXPECT_EQ(h.session.calc.Tj, 125);
@@ -184,7 +184,7 @@ TEST_F(SaveLoad, FileOfAnotherMethodShowsItsLetterAndGoesOn) {
   WriteFile("D.USR", kFileD);
   WriteFile("A.USR", kFileA);
   struct Case {
-    int method;
+    Method method;
     bool from_result_menu;
     std::string name;
     int row;
@@ -192,16 +192,16 @@ TEST_F(SaveLoad, FileOfAnotherMethodShowsItsLetterAndGoesOn) {
     Next after;
   };
   const Case cases[] = {
-      {1, true, "B", 21, "B", Go(ScreenId::ResultMenu, 1)},
-      {1, false, "B", 21, "B", Go(ScreenId::MethodMenu)},
-      {2, true, "D", 21, "D", Go(ScreenId::ResultMenu, 2)},
-      {4, true, "A", 22, "A", Go(ScreenId::MethodMenu)},
-      {4, false, "B", 22, "B", Go(ScreenId::MethodMenu)},
+      {Method::A, true, "B", 21, "B", Go(ScreenId::ResultMenu, Method::A)},
+      {Method::A, false, "B", 21, "B", Go(ScreenId::MethodMenu)},
+      {Method::B, true, "D", 21, "D", Go(ScreenId::ResultMenu, Method::B)},
+      {Method::D, true, "A", 22, "A", Go(ScreenId::MethodMenu)},
+      {Method::D, false, "B", 22, "B", Go(ScreenId::MethodMenu)},
   };
   for (const Case& c : cases) {
     test::Harness h;
     h.session.errors.SetErrorTrap();
-    h.session.calc.Method = static_cast<float>(c.method);
+    h.session.calc.Method = MethodValue(c.method);
     h.session.calc.PreEntry = c.from_result_menu ? 0 : 1;
     h.session.calc.Tj = 77;
     h.console.MoveCursor(c.from_result_menu ? 23 : 21, 1);
@@ -209,8 +209,8 @@ TEST_F(SaveLoad, FileOfAnotherMethodShowsItsLetterAndGoesOn) {
     std::string keys = c.name;
     keys.append("\r");
     h.Type(keys);
-    const Next continuation = c.method == 4 && c.from_result_menu
-                                  ? Go(ScreenId::ResultMenu, 4)
+    const Next continuation = c.method == Method::D && c.from_result_menu
+                                  ? Go(ScreenId::ResultMenu, Method::D)
                                   : Go(ScreenId::MethodForm, c.method);
     // The key wait comes before the road goes on: with no key left the run
     // ends there, showing the message.
@@ -225,7 +225,7 @@ TEST_F(SaveLoad, FileOfAnotherMethodShowsItsLetterAndGoesOn) {
     h.console.MoveCursor(c.from_result_menu ? 23 : 21, 1);
     h.Type(keys);
     h.Type(" ");
-    EXPECT_EQ(LoadCalculation(h.session, c.method, continuation), c.after) << c.method;
+    EXPECT_EQ(LoadCalculation(h.session, c.method, continuation), c.after) << MethodLetter(c.method);
     EXPECT_TRUE(SameValues(h.session.calc, before));
     EXPECT_EQ(h.Row(c.row), "");
     if (c.after.id == ScreenId::ResultMenu) {
@@ -247,11 +247,11 @@ TEST_F(SaveLoad, AtoCResultMenuAfterAnotherMethodsFileKeepsTheForm) {
 }
 
 TEST_F(SaveLoad, EmptyLoadNameGoesToTheMethodMenu) {
-  for (int method : {1, 4}) {
+  for (Method method : {Method::A, Method::D}) {
     for (float pre_entry : {0.0f, 1.0f}) {
       test::Harness h;
       h.session.errors.SetErrorTrap();
-      h.session.calc.Method = static_cast<float>(method);
+      h.session.calc.Method = MethodValue(method);
       h.session.calc.PreEntry = pre_entry;
       h.Type("  \r");
       EXPECT_EQ(LoadCalculation(h.session, method, Go(ScreenId::MethodForm, method)),
@@ -278,10 +278,10 @@ TEST_F(SaveLoad, FileThatCannotBeReadFromTheLoadFirstPromptEndsAtTheMethodMenuWi
       {"HUGE", "Overflow"},                  {"METHOD9", "Illegal function call"},
       {"LARGE", "Illegal function call"},    {"SHORTD", "Input past end of file"},
   };
-  for (int method : {1, 4}) {
+  for (Method method : {Method::A, Method::D}) {
     for (const Case& c : cases) {
       test::Harness h;
-      h.Type(std::string(1, static_cast<char>('0' + method)));
+      h.Type(std::string(1, static_cast<char>('0' + MethodNumber(method))));
       ASSERT_EQ(MethodMenu(h.session), Go(ScreenId::LoadFirstPrompt, method));
       h.session.calc.Tj = 11;
       h.session.calc.Tc = 22;
@@ -293,15 +293,15 @@ TEST_F(SaveLoad, FileThatCannotBeReadFromTheLoadFirstPromptEndsAtTheMethodMenuWi
       const Next next = LoadFirstPrompt(h.session, method);
       std::string notice = "FILE NOT LOADED: ";
       notice.append(c.message);
-      EXPECT_EQ(next.id, ScreenId::MethodMenu) << method << " " << c.name;
-      EXPECT_EQ(next.text, notice) << method << " " << c.name;
-      EXPECT_TRUE(SameValues(h.session.calc, before)) << method << " " << c.name;
+      EXPECT_EQ(next.id, ScreenId::MethodMenu) << MethodLetter(method) << " " << c.name;
+      EXPECT_EQ(next.text, notice) << MethodLetter(method) << " " << c.name;
+      EXPECT_TRUE(SameValues(h.session.calc, before)) << MethodLetter(method) << " " << c.name;
       // The method menu shows the notice while it waits for the next key.
       EXPECT_THROW(MethodMenu(h.session, next.text), TerminalEnded);
       EXPECT_EQ(h.Row(1).find("CALCULATIONS") != std::string::npos ||
                     h.Row(16).find("Exit to main menu") != std::string::npos,
                 true);
-      EXPECT_EQ(h.Row(24), notice) << method << " " << c.name;
+      EXPECT_EQ(h.Row(24), notice) << MethodLetter(method) << " " << c.name;
     }
   }
 }
@@ -398,7 +398,7 @@ TEST_F(SaveLoad, MethodDLoadThatFailsAfterASaveComesBackToTheResultMenu) {
   h.session.calc.Rca = 5;
   h.session.errors.SetScreenHandler(ResultMenuHandlerCode(4));
   h.Type("lMISSING\r");
-  EXPECT_THROW(ResultMenu(h.session, 4), TerminalEnded);
+  EXPECT_THROW(ResultMenu(h.session, Method::D), TerminalEnded);
   EXPECT_EQ(h.session.calc.Rca, 5);
   EXPECT_EQ(h.Row(24), "FILE NOT LOADED: File not found");
   EXPECT_EQ(h.session.errors.handler(), HandlerKind::Trap);

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "calc/methods.h"
 #include "support/test_support.h"
 
 namespace heatsink {
@@ -41,8 +42,6 @@ TEST(TruncateToHundredths, OverflowingStepIsSkippedAndTheRestGoOn) {
   EXPECT_EQ(value, static_cast<float>(static_cast<double>(3e37f) / 100));
   EXPECT_EQ(h.Row(1), kTrapLine);
 }
-
-enum class Method { A, B, C, D };
 
 struct CalcCase {
   Method method;
@@ -87,7 +86,7 @@ TEST(Calculate, ResultsOfTheFourMethods) {
     h.session.errors.SetErrorTrap();
     h.session.calc = c.in;
     EXPECT_EQ(RunCalculation(c.method, h.session), c.expected)
-        << "method " << static_cast<int>(c.method) << " expected " << c.expected;
+        << "method " << MethodLetter(c.method) << " expected " << c.expected;
   }
 }
 
@@ -125,7 +124,7 @@ TEST(Calculate, FailedFirstStepKeepsThePreviousResult) {
     h.console.MoveCursor(13, 1);
     const float result = RunCalculation(c.method, h.session);
     EXPECT_EQ(result, c.method == Method::D ? -1.5f : 4.25f);
-    EXPECT_EQ(h.Row(13), kTrapLine) << "method " << static_cast<int>(c.method);
+    EXPECT_EQ(h.Row(13), kTrapLine) << "method " << MethodLetter(c.method);
     EXPECT_FALSE(h.session.errors.active());
   }
 }

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "calc/calc_screens.h"
-#include "calc/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/test_support.h"
 
 namespace heatsink {
@@ -43,7 +43,7 @@ class FileFaults : public test::InTempDir {
     h.session.calc.Tj = 125;
     std::string keys = "s" + name;
     keys.append("\r");
-    h.Run(Go(ScreenId::ResultMenu, 1), keys);
+    h.Run(Go(ScreenId::ResultMenu, Method::A), keys);
     return h.Row(24);
   }
 
@@ -78,7 +78,7 @@ TEST_F(FileFaults, FullFileSystemIsDiskFullAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFile("fs/OLD.USR"), kOld);
   EXPECT_EQ(Names("fs"), (std::set<std::string>{"OLD.USR", "filler"}));
   std::filesystem::remove("fs/filler");
-  h.Run(Go(ScreenId::ResultMenu, 1), "sfs/OLD\r");
+  h.Run(Go(ScreenId::ResultMenu, Method::A), "sfs/OLD\r");
   EXPECT_EQ(h.Row(24), "");
   EXPECT_EQ(ReadFile("fs/OLD.USR"), "1,125,0,0,0,0,0,0,0\r\n");
 }
@@ -116,7 +116,7 @@ TEST_F(FileFaults, DamagedFilesChangeNoValueAndSayWhy) {
       const CalcState before = calc;
       std::string script = keys;
       script.append(c.name).append("\r");
-      const Next first = keys[0] == 'l' ? Go(ScreenId::ResultMenu, 1) : Go(ScreenId::LoadFirstPrompt, 1);
+      const Next first = keys[0] == 'l' ? Go(ScreenId::ResultMenu, Method::A) : Go(ScreenId::LoadFirstPrompt, Method::A);
       h.Type(script);
       // The record as the load leaves it, and the screen it goes on to.
       std::optional<CalcState> after_load;

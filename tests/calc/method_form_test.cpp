@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/methods.h"
 #include "support/test_support.h"
 
 namespace heatsink {
@@ -30,7 +31,7 @@ TEST(LegendHeader, FillsRowsOneAndTwoAndLeavesThePendingWrap) {
   for (int i = 0; i < 80; ++i) rule.append("─");
   EXPECT_EQ(h.Row(2), rule);
   EXPECT_EQ(h.screen().DumpRowAttrs(2), "1-80 15/0");
-  h.console.PrintText("", true);
+  h.console.PrintLine();
   EXPECT_EQ(h.screen().Row(), 3);
   EXPECT_EQ(h.screen().Col(), 1);
 }
@@ -121,7 +122,7 @@ TEST(MethodForm, ValueRulesKeepTheDefaultUnlessANumberOtherThanZeroIsTyped) {
     h.session.calc.Pd = 10;
     std::string keys(c.answer);
     keys.append("\r\r\r\r");
-    h.Run(Go(ScreenId::MethodForm, 1), keys);
+    h.Run(Go(ScreenId::MethodForm, Method::A), keys);
     EXPECT_EQ(h.session.calc.Tj, c.Tj) << "answer " << c.answer;
     EXPECT_EQ(h.Cells(8, 1, 26), "Enter value for Tj < 25 >?");
   }
@@ -131,7 +132,7 @@ TEST(MethodForm, ZeroPowerInFormAPrintsTheNoticeAndShowsZero) {
   test::Harness h;
   h.session.calc.Rsa = 7.5f;  // form A zeroes it on every pass
   h.console.SetColor(15, 0);
-  h.Run(Go(ScreenId::MethodForm, 1), "125\r25\r\r1.5\r.5\r");
+  h.Run(Go(ScreenId::MethodForm, Method::A), "125\r25\r\r1.5\r.5\r");
   test::ExpectMatchesFixture(h.Text(), "calc_form_a_zero_power.txt");
   EXPECT_EQ(h.Row(13), kTrapLine);
   EXPECT_EQ(h.screen().DumpRowAttrs(13), "1-11 15/0, 12-16 15/0*, 17-80 15/0");
@@ -140,11 +141,11 @@ TEST(MethodForm, ZeroPowerInFormAPrintsTheNoticeAndShowsZero) {
 }
 
 TEST(MethodForm, ZeroPowerInFormsBAndCKeepsThePreviousResult) {
-  for (int method : {2, 3}) {
+  for (Method method : {Method::B, Method::C}) {
     test::Harness h;
     h.session.calc.Rsa = 7.5f;
     h.Run(Go(ScreenId::MethodForm, method), "60\r25\r\r\r");
-    EXPECT_EQ(h.Row(method == 2 ? 12 : 11), kTrapLine);
+    EXPECT_EQ(h.Row(method == Method::B ? 12 : 11), kTrapLine);
     EXPECT_EQ(h.Row(15), "The maximum RΘsa value calculated is--> 7.5 °C/W");
   }
 }
@@ -152,7 +153,7 @@ TEST(MethodForm, ZeroPowerInFormsBAndCKeepsThePreviousResult) {
 TEST(MethodForm, ZeroPowerInFormDMovesTheResultOneRowDown) {
   test::Harness h;
   h.session.calc.Rca = 3.25f;
-  h.Run(Go(ScreenId::MethodForm, 4), "100\r25\r\r2\r");
+  h.Run(Go(ScreenId::MethodForm, Method::D), "100\r25\r\r2\r");
   test::ExpectMatchesFixture(h.Text(), "calc_form_d_zero_power.txt");
   EXPECT_EQ(h.Row(12), kTrapLine);
   EXPECT_EQ(h.Row(13), "");
@@ -161,18 +162,18 @@ TEST(MethodForm, ZeroPowerInFormDMovesTheResultOneRowDown) {
 }
 
 TEST(MethodForm, ErrorTrapIsSetAgainAfterASaveLeftTheResultMenuAsHandler) {
-  for (int method : {1, 4}) {
+  for (Method method : {Method::A, Method::D}) {
     test::Harness h;
-    h.session.errors.SetScreenHandler(ResultMenuHandlerCode(method));
+    h.session.errors.SetScreenHandler(ResultMenuHandlerCode(MethodNumber(method)));
     h.Run(Go(ScreenId::MethodForm, method), "100\r25\r\r2\r\r");
     EXPECT_EQ(h.session.errors.handler(), HandlerKind::Trap);
-    EXPECT_EQ(h.Row(method == 1 ? 13 : 12), kTrapLine);
+    EXPECT_EQ(h.Row(method == Method::A ? 13 : 12), kTrapLine);
   }
 }
 
 TEST(MethodForm, ValueBeyondSingleRangeIsTrappedAndTheFormGoesOn) {
   test::Harness h;
-  h.Run(Go(ScreenId::MethodForm, 3), "1E39\r25\r4\r");
+  h.Run(Go(ScreenId::MethodForm, Method::C), "1E39\r25\r4\r");
   EXPECT_EQ(h.session.calc.Ts, 0);
   EXPECT_EQ(h.session.calc.Ta, 25);
   EXPECT_EQ(h.Row(15), "The maximum RΘsa value calculated is-->-6.25 °C/W");
@@ -214,7 +215,7 @@ TEST(MethodForm, FormDZeroesRcsAndIgnoresTheInterfaceValue) {
   h.session.calc.Rcs = 2;
   h.session.calc.Tc = 5;
   h.session.calc.Rsa = 6;
-  h.Run(Go(ScreenId::MethodForm, 4), "150\r50\r4\r2.5\r");
+  h.Run(Go(ScreenId::MethodForm, Method::D), "150\r50\r4\r2.5\r");
   EXPECT_EQ(h.session.calc.Rcs, 0);
   EXPECT_EQ(h.session.calc.Rca, 22.5f);
   EXPECT_EQ(h.session.calc.Tc, 5);

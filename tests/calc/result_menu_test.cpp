@@ -40,22 +40,24 @@ TEST(ResultMenu, DrawnBelowTheFormOverTheChangePrompt) {
 
 TEST(ResultMenu, KeysLeadOnAsTheMenuSays) {
   struct Case {
-    int method;
+    Method method;
     std::string_view key;
     Next next;
     float Rca;
   };
   const Case cases[] = {
-      {1, "r", Go(ScreenId::MethodForm, 1), 3}, {2, "R", Go(ScreenId::MethodForm, 2), 3},
-      {3, "x", Go(ScreenId::MethodMenu), 3},    {4, "r", Go(ScreenId::MethodForm, 4), 3},
-      {4, "X", Go(ScreenId::MethodMenu), 0},  // only the method-D menu zeroes Rca
+      {Method::A, "r", Go(ScreenId::MethodForm, Method::A), 3},
+      {Method::B, "R", Go(ScreenId::MethodForm, Method::B), 3},
+      {Method::C, "x", Go(ScreenId::MethodMenu), 3},
+      {Method::D, "r", Go(ScreenId::MethodForm, Method::D), 3},
+      {Method::D, "X", Go(ScreenId::MethodMenu), 0},  // only the method-D menu zeroes Rca
   };
   for (const Case& c : cases) {
     test::Harness h;
     h.session.calc = Filled();
     h.Type("q7{F1}\r");  // not offered: ignored
     h.Type(c.key);
-    EXPECT_EQ(ResultMenu(h.session, c.method), c.next) << c.method << " " << c.key;
+    EXPECT_EQ(ResultMenu(h.session, c.method), c.next) << MethodLetter(c.method) << " " << c.key;
     EXPECT_EQ(h.session.calc.Rca, c.Rca);
     EXPECT_EQ(h.session.calc.Tj, 125);
   }
@@ -65,13 +67,13 @@ TEST(ResultMenu, MethodDMenuSetsMethodFour) {
   test::Harness h;
   h.session.calc.Method = 2;
   h.Type("x");
-  ResultMenu(h.session, 4);
+  ResultMenu(h.session, Method::D);
   EXPECT_EQ(h.session.calc.Method, 4);
 
   test::Harness ac;
   ac.session.calc.Method = 2;
   ac.Type("x");
-  ResultMenu(ac.session, 2);
+  ResultMenu(ac.session, Method::B);
   EXPECT_EQ(ac.session.calc.Method, 2);
 }
 
@@ -82,7 +84,7 @@ TEST(ClearValues, AtoCZeroesEveryValueAndTheRcsEntry) {
   h.session.entries.Rcs.field_value = .7f;
   h.session.entries.Tj.field_value = 125;
   h.Type("cx");
-  EXPECT_EQ(ResultMenu(h.session, 1), Go(ScreenId::MethodMenu));
+  EXPECT_EQ(ResultMenu(h.session, Method::A), Go(ScreenId::MethodMenu));
   const CalcState& c = h.session.calc;
   for (float value : {c.Tj, c.Ta, c.Tc, c.Ts, c.Pd, c.Rjc, c.Rcs, c.Rsa, c.Rca})
     EXPECT_EQ(value, 0);
@@ -98,7 +100,7 @@ TEST(ClearValues, MethodDLeavesRcsTcTsAndRsa) {
   test::Harness h;
   h.session.calc = Filled();
   h.Type("cr");
-  EXPECT_EQ(ResultMenu(h.session, 4), Go(ScreenId::MethodForm, 4));
+  EXPECT_EQ(ResultMenu(h.session, Method::D), Go(ScreenId::MethodForm, Method::D));
   const CalcState& c = h.session.calc;
   for (float value : {c.Tj, c.Ta, c.Pd, c.Rjc, c.Rca}) EXPECT_EQ(value, 0);
   EXPECT_EQ(c.Rcs, .5f);
@@ -110,23 +112,23 @@ TEST(ClearValues, MethodDLeavesRcsTcTsAndRsa) {
 
 TEST(ClearValues, ClearThenRestartAsksWithZeros) {
   struct Case {
-    int method;
+    Method method;
     std::string_view keys;  // the first pass, N, C, R
     std::vector<std::string_view> rows;
   };
   const Case cases[] = {
-      {1,
+      {Method::A,
        "125\r25\r10\r1.5\r.5\rncr",
        {"Enter value for Tj < 0 >?", "Enter value for Ta < 0 >?", "Enter value for Pd < 0 >?",
         "Enter value for RΘjc < 0 >?", "Enter value for RΘcs < .4 >?"}},
-      {2,
+      {Method::B,
        "30\r20\r5\r.3\rncr",
        {"Enter value for Tc < 0 >?", "Enter value for Ta < 0 >?", "Enter value for Pd < 0 >?",
         "Enter value for RΘcs < .4 >?"}},
-      {3,
+      {Method::C,
        "54\r25\r100\rncr",
        {"Enter value for Ts < 0 >?", "Enter value for Ta < 0 >?", "Enter value for Pd < 0 >?"}},
-      {4,
+      {Method::D,
        "150\r50\r4\r2.5\rncr",
        {"Enter value for Tj < 0 >?", "Enter value for Ta < 0 >?", "Enter value for Pd < 0 >?",
         "Enter value for RΘjc < 0 >?"}},
@@ -134,22 +136,22 @@ TEST(ClearValues, ClearThenRestartAsksWithZeros) {
   for (const Case& c : cases) {
     test::Harness h;
     h.session.calc.InterfaceRcs = .4f;
-    std::string keys(1, static_cast<char>('0' + c.method));
+    std::string keys(1, static_cast<char>('0' + MethodNumber(c.method)));
     keys.append("n");
     keys.append(c.keys);
     keys.append(std::string(c.rows.size(), '\r'));
     h.Run(Go(ScreenId::MethodMenu), keys);
     for (std::size_t i = 0; i < c.rows.size(); ++i)
-      EXPECT_EQ(h.Row(8 + static_cast<int>(i)), c.rows[i]) << "method " << c.method;
+      EXPECT_EQ(h.Row(8 + static_cast<int>(i)), c.rows[i]) << "method " << MethodLetter(c.method);
   }
 }
 
 TEST(LoadFirstPrompt, AsksOnRow20OfTheMethodMenuAndNClearsThenOpensTheForm) {
-  for (int method : {1, 4}) {
+  for (Method method : {Method::A, Method::D}) {
     test::Harness h;
     h.session.calc = Filled();
     h.session.calc.PreEntry = 0;
-    h.Type(std::string(1, static_cast<char>('0' + method)));
+    h.Type(std::string(1, static_cast<char>('0' + MethodNumber(method))));
     ASSERT_EQ(MethodMenu(h.session), Go(ScreenId::LoadFirstPrompt, method));
     h.session.calc.Tc = 60;
     h.session.calc.Rsa = 8;
@@ -163,9 +165,9 @@ TEST(LoadFirstPrompt, AsksOnRow20OfTheMethodMenuAndNClearsThenOpensTheForm) {
     EXPECT_EQ(h.session.errors.handler(), HandlerKind::Trap);
     EXPECT_EQ(h.session.calc.Rca, 0);
     // Only the A-C clear takes Tc and Rsa.
-    EXPECT_EQ(h.session.calc.Tc, method == 4 ? 60 : 0);
-    EXPECT_EQ(h.session.calc.Rsa, method == 4 ? 8 : 0);
-    EXPECT_EQ(h.session.calc.Method, method);
+    EXPECT_EQ(h.session.calc.Tc, method == Method::D ? 60 : 0);
+    EXPECT_EQ(h.session.calc.Rsa, method == Method::D ? 8 : 0);
+    EXPECT_EQ(h.session.calc.Method, MethodValue(method));
   }
 }
 

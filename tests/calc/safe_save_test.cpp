@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "calc/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace heatsink {
 namespace {

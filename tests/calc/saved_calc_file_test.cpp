@@ -7,9 +7,9 @@
 
 #include <cfloat>
 
-#include "calc/temp_dir.h"
 #include "console/cp437_text.h"
 #include "console/run_time_error.h"
+#include "support/temp_dir.h"
 
 namespace heatsink {
 namespace {

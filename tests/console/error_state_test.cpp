@@ -18,14 +18,14 @@ class StepsTest : public ::testing::Test {
     h.console.SetColor(15, 0);
     h.console.MoveCursor(10, 1);
     Steps steps(h.console, errors, "test screen");
-    steps.Run([&] { h.console.PrintText("step 1", true); });
+    steps.Run([&] { h.console.PrintLine("step 1"); });
     steps.Run([&] {
       throw RunTimeError(failing_error);
-      h.console.PrintText("never", true);
+      h.console.PrintLine("never");
     });
     steps.Run([&] {
       third_ran = true;
-      h.console.PrintText("step 3", true);
+      h.console.PrintLine("step 3");
     });
   }
 };
@@ -77,7 +77,7 @@ TEST(FatalErrorReport, MessageLocationAndKey) {
   test::Harness h;
   h.console.SetColor(15, 0);
   h.console.MoveCursor(5, 1);
-  h.console.PrintText("x", false);
+  h.console.Print("x");
   h.Type("k");
   EXPECT_NE(FatalErrorReport(h.console, error::kFileNotFound, "main menu"), 0);
   EXPECT_EQ(h.Row(6), "File not found in main menu");
@@ -90,7 +90,7 @@ TEST(FatalErrorReport, MessageLocationAndKey) {
 TEST(FatalErrorReport, BreakIsPrintedAtTheCursor) {
   test::Harness h;
   h.console.MoveCursor(5, 1);
-  h.console.PrintText("? 12", false);
+  h.console.Print("? 12");
   h.Type("k");
   FatalErrorReport(h.console, error::kBreak, "value entry");
   EXPECT_EQ(h.Row(5), "? 12*Break*");

@@ -101,10 +101,10 @@ TEST(TakeItem, ItemRules) {
       {"a,", false, ""},
   };
   for (const Case& c : cases) {
-    std::string item;
-    EXPECT_EQ(TakeItem(c.line, &item), c.accepted) << c.line;
+    const std::optional<std::string> item = TakeItem(c.line);
+    EXPECT_EQ(item.has_value(), c.accepted) << c.line;
     if (c.accepted) {
-      EXPECT_EQ(item, c.item) << c.line;
+      EXPECT_EQ(*item, c.item) << c.line;
     }
   }
 }

@@ -40,9 +40,9 @@ TEST_F(LineEntryTest, DeletedCharactersLeaveTheScreen) {
 
 TEST_F(LineEntryTest, RedoFromStartTwoRowsDown) {
   h.console.MoveCursor(8, 1);
-  h.console.PrintText("row 9 stays", false);
+  h.console.Print("row 9 stays");
   h.console.MoveCursor(9, 1);
-  h.console.PrintText("keep", false);
+  h.console.Print("keep");
   h.console.MoveCursor(8, 1);
   EXPECT_EQ(Enter("", "1,5\r15\r"), "15");
   EXPECT_EQ(h.Row(8), "? 1,5 stays");
@@ -53,9 +53,9 @@ TEST_F(LineEntryTest, RedoFromStartTwoRowsDown) {
 
 TEST_F(LineEntryTest, LongLineRunsOnAndScrollsAtTheBottom) {
   h.console.MoveCursor(24, 1);
-  h.console.PrintText("Q", false);
+  h.console.Print("Q");
   h.console.MoveCursor(23, 1);
-  h.console.PrintText("above", false);
+  h.console.Print("above");
   h.console.MoveCursor(24, 70);
   const std::string typed(20, 'w');
   EXPECT_EQ(Enter("", typed + "{Home}X\r"), "X" + typed.substr(1));

@@ -19,15 +19,15 @@ class ConsoleTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleTest, FullRowThenLineEndMovesOnlyOnce) {
-  console.PrintText(std::string(80, 'a'), true);
+  console.PrintLine(std::string(80, 'a'));
   ExpectCursor(2, 1);
 }
 
 TEST_F(ConsoleTest, ItemAfterFullRowStartsOnNextRow) {
-  console.PrintText(std::string(80, 'a'), false);
+  console.Print(std::string(80, 'a'));
   EXPECT_TRUE(screen().PendingWrap());
   EXPECT_EQ(console.CursorRow(), 2);
-  console.PrintText(std::string(80, 'b'), true);
+  console.PrintLine(std::string(80, 'b'));
   EXPECT_EQ(screen().At(2, 1).ch, 'b');
   EXPECT_EQ(screen().At(2, 80).ch, 'b');
   ExpectCursor(3, 1);
@@ -42,7 +42,7 @@ TEST_F(ConsoleTest, ItemThatDoesNotFitMovesToNextRow) {
   for (const Case c : {Case{30, 2, 1}, Case{21, 1, 60}}) {
     console.ClearScreen();
     console.MoveCursor(1, 60);
-    console.PrintText(std::string(static_cast<std::size_t>(c.length), 'x'), false);
+    console.Print(std::string(static_cast<std::size_t>(c.length), 'x'));
     EXPECT_EQ(screen().At(c.row, c.col).ch, 'x') << c.length;
     if (c.length == 21) {
       EXPECT_EQ(screen().At(1, 80).ch, 'x');
@@ -52,14 +52,14 @@ TEST_F(ConsoleTest, ItemThatDoesNotFitMovesToNextRow) {
 }
 
 TEST_F(ConsoleTest, LongItemFromColumnOneRunsOn) {
-  console.PrintText(std::string(100, 'z'), false);
+  console.Print(std::string(100, 'z'));
   EXPECT_EQ(screen().At(2, 20).ch, 'z');
   ExpectCursor(2, 21);
 }
 
 TEST_F(ConsoleTest, EmptyTextWithoutLineEndChangesNothing) {
-  console.PrintText(std::string(80, 'a'), false);
-  console.PrintText("", false);
+  console.Print(std::string(80, 'a'));
+  console.Print("");
   EXPECT_TRUE(screen().PendingWrap());
   ExpectCursor(1, 81);
 }
@@ -68,15 +68,15 @@ TEST_F(ConsoleTest, LineEndOnRows24And25ScrollsWindowOnly) {
   for (int start : {24, 25}) {
     console.ClearScreen();
     console.MoveCursor(1, 1);
-    console.PrintText("top", false);
+    console.Print("top");
     console.MoveCursor(2, 1);
-    console.PrintText("second", false);
+    console.Print("second");
     console.MoveCursor(25, 1);
-    console.PrintText("fixed", false);
+    console.Print("fixed");
     console.MoveCursor(24, 1);
-    console.PrintText("last", false);
+    console.Print("last");
     console.MoveCursor(start, 10);
-    console.PrintText("", true);
+    console.PrintLine();
     ExpectCursor(24, 1);
     EXPECT_EQ(screen().RowText(1).substr(0, 6), "second") << start;
     EXPECT_EQ(screen().RowText(23).substr(0, 4), "last") << start;
@@ -88,7 +88,7 @@ TEST_F(ConsoleTest, LineEndOnRows24And25ScrollsWindowOnly) {
 TEST_F(ConsoleTest, CursorRowInPendingWrapOnLastRows) {
   for (int row : {24, 25}) {
     console.MoveCursor(row, 80);
-    console.PrintText("x", false);
+    console.Print("x");
     EXPECT_EQ(console.CursorRow(), 24) << row;
   }
 }
@@ -98,10 +98,10 @@ TEST_F(ConsoleTest, ColourNumbersMapToCells) {
   console.ClearScreen();
   EXPECT_EQ(screen().At(12, 40).attr, (Attr{0, 7, false}));
   console.SetColor(20, 15);
-  console.PrintText("R", false);
+  console.Print("R");
   EXPECT_EQ(screen().At(1, 1).attr, (Attr{4, 7, true}));
   console.SetColor(15);
-  console.PrintText("W", false);
+  console.Print("W");
   EXPECT_EQ(screen().At(1, 2).attr, (Attr{15, 7, false}));
 }
 
@@ -144,10 +144,10 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeRaiseError5) {
 }
 
 TEST_F(ConsoleTest, PrintNumberIsOneItemWithTrailingBlank) {
-  console.PrintNumber(-0.01f, false);
+  console.PrintNumber(-0.01f);
   EXPECT_EQ(screen().RowText(1).substr(0, 5), "-.01 ");
   console.MoveCursor(2, 1);
-  console.PrintNumber(-0.0f, false);
+  console.PrintNumber(-0.0f);
   EXPECT_EQ(screen().RowText(2).substr(0, 3), " 0 ");
   ExpectCursor(2, 4);
 }

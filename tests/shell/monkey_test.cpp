@@ -2,15 +2,17 @@
 // keys each screen offers, digits and Enter: no crash, no hang, every screen
 // reached, memory flat.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "support/heap_counter.h"
+#include "support/temp_dir.h"
 #include "support/test_support.h"
 
 namespace heatsink {
@@ -62,10 +64,9 @@ class Monkey {
 };
 
 TEST(Monkey, TwoHundredThousandKeysReachEveryScreen) {
-  const std::filesystem::path home = std::filesystem::current_path();
-  char pattern[] = "/tmp/heatsink-monkey-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::filesystem::current_path(pattern);
+  const test::TempDir dir("heatsink-monkey");
+  ASSERT_FALSE(dir.path().empty());
+  std::optional<test::CurrentDir> inside(std::in_place, dir.path());
 
   constexpr int kKeys = 200000;
   Monkey monkey(20261220);
@@ -80,7 +81,7 @@ TEST(Monkey, TwoHundredThousandKeysReachEveryScreen) {
     h.terminal.OnRead([&] {
       if (h.terminal.pending() == 0 && keys < kKeys) {
         h.terminal.Push(monkey.Next(current));
-        if (++keys == kKeys / 2) heap_at_half = mallinfo2().uordblks;
+        if (++keys == kKeys / 2) heap_at_half = test::LiveHeapBytes();
       }
     });
     try {
@@ -93,8 +94,7 @@ TEST(Monkey, TwoHundredThousandKeysReachEveryScreen) {
     }
     ++runs;
   }
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(pattern);
+  inside.reset();
 
   for (ScreenId id : {ScreenId::MakerScreen, ScreenId::PurposeScreen, ScreenId::MainMenu,
                       ScreenId::ExplanationPrompt, ScreenId::EquationTutorial,
@@ -108,7 +108,7 @@ TEST(Monkey, TwoHundredThousandKeysReachEveryScreen) {
   for (const auto& [id, count] : reached) counts += std::to_string(static_cast<int>(id)) + ":" + std::to_string(count) + " ";
   RecordProperty("screens_reached", counts);
   std::printf("monkey: %d keys, %d runs, screens reached (id:count) %s\n", keys, runs, counts.c_str());
-  EXPECT_LT(mallinfo2().uordblks, heap_at_half + 64 * 1024);
+  EXPECT_LT(test::LiveHeapBytes(), heap_at_half + 64 * 1024);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
+#include "shell/shell_screens.h"
+
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 
-#include "shell/shell_screens.h"
+#include "support/heap_counter.h"
+#include "support/temp_dir.h"
 #include "support/test_support.h"
 
 namespace heatsink {
@@ -114,22 +116,16 @@ TEST(MethodMenu, LowerCaseXGoesBackToTheSameMainMenu) {
 class SelectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/heatsink-selector-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    h.session.selector_path = dir_ + "/selector";
-  }
-  void TearDown() override {
-    ::unlink(h.session.selector_path.c_str());
-    ::rmdir(dir_.c_str());
+    ASSERT_FALSE(dir_.path().empty());
+    h.session.selector_path = (dir_.path() / "selector").string();
   }
   void MakeSelector(mode_t mode) {
     std::ofstream(h.session.selector_path) << "#!/bin/sh\n";
     ::chmod(h.session.selector_path.c_str(), mode);
   }
 
+  test::TempDir dir_{"heatsink-selector"};
   Harness h;
-  std::string dir_;
 };
 
 TEST_F(SelectorTest, MissingSelectorPrintsTheNoticeWhateverTheHandler) {
@@ -195,13 +191,13 @@ TEST(ScreenLoop, StackAndMemoryStayFlat) {
     }
     low = std::min(low, here);
     high = std::max(high, here);
-    if (++reads == 1000 * kReadsPerRound) heap_after_first_rounds = mallinfo2().uordblks;
+    if (++reads == 1000 * kReadsPerRound) heap_after_first_rounds = test::LiveHeapBytes();
   });
   EXPECT_FALSE(h.Run(Go(ScreenId::MainMenu)));
   EXPECT_EQ(reads, kRounds * kReadsPerRound + 1);
   EXPECT_EQ(low, first_low);
   EXPECT_EQ(high, first_high);
-  EXPECT_LT(mallinfo2().uordblks, heap_after_first_rounds + 4096);
+  EXPECT_LT(test::LiveHeapBytes(), heap_after_first_rounds + 4096);
   EXPECT_EQ(h.Row(24).substr(29), "SELECT DESIRED OPTION");
 }
 

@@ -10,6 +10,20 @@
 #include "console/cp437_text.h"
 
 namespace heatsink::test {
+namespace {
+
+// 1-12 for "F1" to "F12", else 0.
+int FunctionKeyNumber(std::string_view name) {
+  if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return 0;
+  int number = 0;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number >= 1 && number <= 12 ? number : 0;
+}
+
+}  // namespace
 
 std::vector<Key> ParseKeys(std::string_view script) {
   static const std::map<std::string, Key, std::less<>> kNamed = {
@@ -40,12 +54,16 @@ std::vector<Key> ParseKeys(std::string_view script) {
       continue;
     }
     const std::size_t close = script.find('}', i);
+    if (close == std::string_view::npos) {
+      ADD_FAILURE() << "unterminated key name in the key script: \"" << script.substr(i) << "\"";
+      break;
+    }
     const std::string_view name = script.substr(i + 1, close - i - 1);
     i = close;
     if (auto it = kNamed.find(name); it != kNamed.end()) {
       keys.push_back(it->second);
-    } else if (name.size() >= 2 && name[0] == 'F') {
-      keys.push_back(Key::Named(KeyKind::Function, static_cast<std::uint8_t>(std::stoi(std::string(name.substr(1))))));
+    } else if (const int function = FunctionKeyNumber(name); function != 0) {
+      keys.push_back(Key::Named(KeyKind::Function, static_cast<std::uint8_t>(function)));
     } else if (name.size() == 4 && name.substr(0, 3) == "Alt") {
       keys.push_back(Key::Named(KeyKind::Alt, static_cast<std::uint8_t>(name[3])));
     } else {

@@ -17,6 +17,7 @@ namespace heatsink::test {
 // Keys written as text: plain characters, "\r" for Enter, and names in
 // braces: {Esc} {Left} {Right} {Up} {Down} {Home} {End} {Ins} {Del} {PgUp}
 // {PgDn} {CtrlLeft} {CtrlRight} {CtrlEnd} {F1}..{F12} {AltX} {Unknown} {Ctrl+C}.
+// An unknown name or an unterminated brace fails the test that wrote it.
 std::vector<Key> ParseKeys(std::string_view script);
 
 struct Harness {

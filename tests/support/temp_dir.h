@@ -1,5 +1,6 @@
 // Tests that touch files run in a fresh temporary directory of their own,
-// removed afterwards, so saved files never land in the source tree.
+// removed afterwards, so saved files never land in the source tree. The one
+// way the tests make such a directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,32 +10,69 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace heatsink::test {
 
+// A fresh directory under the system's temporary directory, removed with
+// everything in it (parts made read-only included) when it goes. path() is
+// empty when no directory could be made.
+class TempDir {
+ public:
+  explicit TempDir(std::string_view prefix = "heatsink-test") {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// While it lives, the current directory is dir; then the one before it again.
+class CurrentDir {
+ public:
+  explicit CurrentDir(const std::filesystem::path& dir) : home_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~CurrentDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(home_, ignored);
+  }
+  CurrentDir(const CurrentDir&) = delete;
+  CurrentDir& operator=(const CurrentDir&) = delete;
+
+ private:
+  std::filesystem::path home_;
+};
+
+// A test fixture that runs each test in a fresh temporary directory.
 class InTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "heatsink-calc-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
+    ASSERT_FALSE(temp_.path().empty()) << "no temporary directory";
+    dir_ = temp_.path();
+    inside_.emplace(dir_);
   }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::error_code ignored;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void TearDown() override { inside_.reset(); }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -53,7 +91,8 @@ class InTempDir : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path home_;
+  TempDir temp_{"heatsink-calc"};
+  std::optional<CurrentDir> inside_;
   std::filesystem::path dir_;
 };
 
