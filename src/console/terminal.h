@@ -15,11 +15,13 @@ namespace heatsink {
 enum class CursorShape { Hidden, Underline, HalfBlock };
 
 // Thrown by ReadKey/PollKey when the program has to end at once: a signal
-// (SIGTERM, SIGHUP, SIGINT), end of input or a closed terminal. The shell's
-// loop lets it pass, main restores the terminal and exits with exit_status.
+// whose default action ends the process, end of input or a closed terminal.
+// The shell's loop lets it pass; main restores the terminal, then ends by
+// the signal again (signal not 0) or exits with exit_status.
 struct TerminalEnded {
   int exit_status = 1;
   std::string reason;
+  int signal = 0;
 };
 
 class Terminal {
