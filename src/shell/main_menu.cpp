@@ -32,7 +32,7 @@ void CheckSelector(const std::string& path) {
     throw RunTimeError(error::kPathFileAccessError);
 }
 
-Next MainMenu(Session& session) {
+Next MainMenu(Session& session, int arg) {
   Console& console = session.console;
   const LabelSet& labels = Labels();
   console.SetColor(1, 15, 15);
@@ -66,6 +66,7 @@ Next MainMenu(Session& session) {
   console.SetColor(20, 15);
   console.MoveCursor(24, prompt_column);
   console.PrintText("SELECT DESIRED OPTION ", false);
+  if (arg == kSelectorDidNotStart) PrintErrorTrapLine(console);
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();
