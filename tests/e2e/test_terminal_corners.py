@@ -3,9 +3,13 @@ to see anything, the screen left after X and after the hand-over, a
 `selector` that cannot start, every signal that ends the program, and lines
 pasted with CR LF."""
 
+import fcntl
 import os
+import pty
 import signal
 import stat
+import struct
+import termios
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -163,6 +167,47 @@ def _catch(test, *args):
         return f"{error}"
 
 
+def _set_size(fd, cols, rows):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
+def test_signal_ends_at_once_while_output_is_blocked(binary):
+    # A terminal that reads nothing: the program's output fills it and stays.
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm"
+        os.execv(binary, [binary])
+    try:
+        _set_size(fd, 80, 25)
+        time.sleep(0.3)
+        for i in range(300):  # every resize repaints the whole screen
+            _set_size(fd, 80 + i % 2, 25)
+            os.kill(pid, signal.SIGWINCH)
+            time.sleep(0.002)
+        time.sleep(0.3)
+        waiting = struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+        assert waiting >= 4000, waiting  # the terminal's input buffer is full
+        start = time.time()
+        os.kill(pid, signal.SIGTERM)
+        status = None
+        while status is None and time.time() - start < 1.0:
+            done, status = os.waitpid(pid, os.WNOHANG)
+            status = status if done else None
+            time.sleep(0.005)
+        assert status is not None and time.time() - start < 0.1, "still running"
+        assert os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGTERM, status
+        # The settings are given back (on Linux the master reports the slave's).
+        fresh_master, fresh_slave = pty.openpty()
+        assert termios.tcgetattr(fd)[:6] == termios.tcgetattr(fresh_slave)[:6]
+        os.close(fresh_master)
+        os.close(fresh_slave)
+    finally:
+        if harness.process_alive(pid):
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+        os.close(fd)
+
+
 def test_pasted_lines_with_cr_lf_answer_one_prompt_each(binary):
     with Pane(binary) as p:
         _to_tj_prompt(p)
@@ -184,4 +229,5 @@ if __name__ == "__main__":
                   test_selector_without_interpreter_line_starts,
                   test_selector_that_cannot_start_brings_the_menu_back,
                   test_every_ending_signal_restores_the_terminal,
+                  test_signal_ends_at_once_while_output_is_blocked,
                   test_pasted_lines_with_cr_lf_answer_one_prompt_each])
