@@ -358,6 +358,8 @@ bool PosixTerminal::TakeBack(std::string* error) {
   return TakeOver(error);
 }
 
+int PosixTerminal::EndingSignal() const { return g_end_signal; }
+
 std::string PosixTerminal::PlaceCursor(CursorPlace place) const {
   if (place == CursorPlace::kAtCursor && frame_) {
     const int col = std::min(frame_->Col(), Screen::kCols);

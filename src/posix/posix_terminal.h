@@ -51,6 +51,9 @@ class PosixTerminal final : public Terminal {
   // Takes the terminal over again after Restore (a program that was to run
   // in our place did not start); the next Present paints the whole screen.
   bool TakeBack(std::string* error);
+  // The signal that asked the program to end and was not acted on (it may
+  // come while the last screen is written); 0 when none.
+  int EndingSignal() const;
 
  private:
   PosixTerminal(int in_fd, int out_fd, const termios& saved, const int wake[2],

@@ -35,12 +35,13 @@ int RunSession(heatsink::PosixTerminal& terminal, heatsink::Session& session, ch
       return ended.exit_status;
     }
     session.console.Present();
-    if (ending.kind == heatsink::Ending::Kind::Exit) {
-      GiveBack(terminal, heatsink::CursorPlace::kBelowScreen);
-      return ending.exit_status;
-    }
+    const bool exiting = ending.kind == heatsink::Ending::Kind::Exit;
     // `selector` goes on where the main menu's line end left the cursor.
-    GiveBack(terminal, heatsink::CursorPlace::kAtCursor);
+    GiveBack(terminal,
+             exiting ? heatsink::CursorPlace::kBelowScreen : heatsink::CursorPlace::kAtCursor);
+    // A signal that came while the last screen was written still ends it.
+    if (const int signo = terminal.EndingSignal(); signo != 0) heatsink::EndBySignal(signo);
+    if (exiting) return ending.exit_status;
     heatsink::StartInPlace(session.selector_path, argv, environ);
     std::string error;
     if (!terminal.TakeBack(&error)) {
