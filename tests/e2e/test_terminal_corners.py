@@ -155,16 +155,43 @@ def test_every_ending_signal_restores_the_terminal(binary):
              for there in (harness.Pane.past_start_screens, _in_line_entry)]
     with ThreadPoolExecutor(max_workers=8) as pool:
         results = list(pool.map(lambda c: _catch(_signal_ends_restored, binary, *c), cases))
-    failures = [r for r in results if r]
+    failures = [r for r in results if r is not None]
     assert not failures, "\n".join(failures)
 
 
 def _catch(test, *args):
+    """None when the test passes, else what failed."""
     try:
         test(*args)
-        return ""
+        return None
     except Exception as error:  # noqa: BLE001 - collect every case
-        return f"{error}"
+        case = ", ".join(str(getattr(a, "__name__", a)) for a in args[1:])
+        return f"{type(error).__name__}: {error} ({case})"
+
+
+def _bells(log):
+    return open(log).read().count("bell") if os.path.exists(log) else 0
+
+
+def test_modified_function_keys_are_silent_in_line_entry(binary):
+    with Pane(binary) as p:
+        log = os.path.join(p.workdir, "bells")
+        p.tmux("set-option", "-g", "monitor-bell", "on")
+        p.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {log}'")
+        _to_tj_prompt(p)
+        p.send("4")
+        for key in ("S-F1", "C-F5", "M-F2", "C-S-F12", "S-F3", "F7"):
+            p.key(key)
+            time.sleep(0.05)
+        p.send("2")
+        p.wait_for(PROMPT_TJ + "42", row=8)
+        time.sleep(0.3)
+        assert _bells(log) == 0, "a modified function key rang the bell"
+        p.key("Up")  # a key that does ring, so the bells are seen at all
+        deadline = time.time() + 3
+        while _bells(log) == 0 and time.time() < deadline:
+            time.sleep(0.03)
+        assert _bells(log) == 1
 
 
 def _set_size(fd, cols, rows):
@@ -230,4 +257,5 @@ if __name__ == "__main__":
                   test_selector_that_cannot_start_brings_the_menu_back,
                   test_every_ending_signal_restores_the_terminal,
                   test_signal_ends_at_once_while_output_is_blocked,
+                  test_modified_function_keys_are_silent_in_line_entry,
                   test_pasted_lines_with_cr_lf_answer_one_prompt_each])
