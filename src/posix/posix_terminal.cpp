@@ -77,7 +77,7 @@ termios g_tty_saved{};
 // Plain buffers, so nothing frees them while the crash handlers may read
 // them: the reset bytes for a taller terminal and for one of 25 rows.
 struct EmergencyBytes {
-  std::array<char, 64> bytes{};
+  std::array<char, 128> bytes{};
   std::size_t length = 0;
 };
 std::array<EmergencyBytes, 2> g_emergency{};
