@@ -190,8 +190,9 @@ void RestoreHandlers() {
 }
 
 std::string SignalName(int signo) {
-  const char* name = sigabbrev_np(signo);
-  return name != nullptr ? std::string("SIG") + name : "signal " + std::to_string(signo);
+  const char* name = strsignal(signo);
+  return "signal " + std::to_string(signo) +
+         (name != nullptr ? std::string(" (") + name + ")" : "");
 }
 
 bool MakeWakePipe(int fds[2], std::string* error) {
