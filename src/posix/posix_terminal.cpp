@@ -45,22 +45,29 @@ struct HandledSignal {
 
 std::vector<HandledSignal> HandledSignals() {
   std::vector<HandledSignal> signals = {
-      {SIGTERM, SignalRole::kEnd},      {SIGHUP, SignalRole::kEnd},
-      {SIGINT, SignalRole::kEnd},       {SIGQUIT, SignalRole::kEnd},
-      {SIGUSR1, SignalRole::kEnd},      {SIGUSR2, SignalRole::kEnd},
-      {SIGALRM, SignalRole::kEnd},      {SIGVTALRM, SignalRole::kEnd},
-      {SIGPROF, SignalRole::kEnd},      {SIGXCPU, SignalRole::kEnd},
-      {SIGPWR, SignalRole::kEnd},       {SIGIO, SignalRole::kEnd},
-      {SIGSTKFLT, SignalRole::kEnd},    {SIGSEGV, SignalRole::kCrash},
-      {SIGABRT, SignalRole::kCrash},    {SIGBUS, SignalRole::kCrash},
-      {SIGFPE, SignalRole::kCrash},     {SIGILL, SignalRole::kCrash},
-      {SIGTRAP, SignalRole::kCrash},    {SIGSYS, SignalRole::kCrash},
-      {SIGWINCH, SignalRole::kResize},  {SIGTSTP, SignalRole::kStop},
-      {SIGCONT, SignalRole::kContinue}, {SIGPIPE, SignalRole::kIgnore},
+      {SIGTERM, SignalRole::kEnd},    {SIGHUP, SignalRole::kEnd},
+      {SIGINT, SignalRole::kEnd},     {SIGQUIT, SignalRole::kEnd},
+      {SIGUSR1, SignalRole::kEnd},    {SIGUSR2, SignalRole::kEnd},
+      {SIGALRM, SignalRole::kEnd},    {SIGVTALRM, SignalRole::kEnd},
+      {SIGPROF, SignalRole::kEnd},    {SIGXCPU, SignalRole::kEnd},
+      {SIGSEGV, SignalRole::kCrash},  {SIGABRT, SignalRole::kCrash},
+      {SIGBUS, SignalRole::kCrash},   {SIGFPE, SignalRole::kCrash},
+      {SIGILL, SignalRole::kCrash},   {SIGTRAP, SignalRole::kCrash},
+      {SIGSYS, SignalRole::kCrash},   {SIGWINCH, SignalRole::kResize},
+      {SIGTSTP, SignalRole::kStop},   {SIGCONT, SignalRole::kContinue},
+      {SIGPIPE, SignalRole::kIgnore},
   };
-  // The real-time signals end a process by default too.
+#ifdef __linux__
+  // Linux ends a process by default on these too (elsewhere they are ignored).
+  signals.insert(
+      signals.end(),
+      {{SIGPWR, SignalRole::kEnd}, {SIGSTKFLT, SignalRole::kEnd}, {SIGIO, SignalRole::kEnd}});
+#endif
+  // So do the real-time signals.
+#ifdef SIGRTMIN
   for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo)
     signals.push_back({signo, SignalRole::kEnd});
+#endif
   return signals;
 }
 

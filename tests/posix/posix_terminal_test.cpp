@@ -308,9 +308,11 @@ TEST_F(PosixTerminalTest, TakeBackAfterRestoreRunsAsBefore) {
 // Every signal whose default action ends the process is turned into an
 // orderly end, and given back to its default action afterwards.
 TEST_F(PosixTerminalTest, EveryEndingSignalEndsTheWaitAndIsGivenBack) {
-  const std::vector<int> signals = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,  SIGUSR1,
-                                    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU,
-                                    SIGPWR,  SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+  std::vector<int> signals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,  SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGRTMIN, SIGRTMAX};
+#ifdef __linux__
+  signals.insert(signals.end(), {SIGPWR, SIGIO, SIGSTKFLT});
+#endif
   for (int signo : signals) {
     SCOPED_TRACE(signo);
     auto terminal = OpenPty();
