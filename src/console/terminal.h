@@ -17,13 +17,15 @@ namespace heatsink {
 enum class CursorShape { Hidden, Underline, HalfBlock };
 
 // Thrown by ReadKey/PollKey when the program has to end at once: a signal
-// (SIGTERM, SIGHUP, SIGINT), end of input or a closed terminal. The shell's
-// loop lets it pass, main restores the terminal and exits with exit_status.
+// whose default action ends the process, end of input or a closed terminal.
+// The shell's loop lets it pass; main restores the terminal, then ends by
+// the signal again (signal not 0) or exits with exit_status.
 struct TerminalEnded : std::runtime_error {
-  TerminalEnded(int status, std::string why)
-      : std::runtime_error(why), exit_status(status), reason(std::move(why)) {}
+  TerminalEnded(int status, std::string why, int by_signal = 0)
+      : std::runtime_error(why), exit_status(status), reason(std::move(why)), signal(by_signal) {}
   int exit_status;
   std::string reason;
+  int signal;
 };
 
 class Terminal {

@@ -9,7 +9,7 @@ namespace heatsink {
 enum class ScreenId {
   MakerScreen,
   PurposeScreen,
-  MainMenu,
+  MainMenu,               // arg: kSelectorDidNotStart after a hand-over that failed
   ExplanationPrompt,
   EquationTutorial,       // its three pages, then the summary
   EquationSummary,
@@ -34,6 +34,9 @@ struct Next {
 };
 
 inline Next Go(ScreenId id, int arg = 0) { return Next{id, arg, {}}; }
+
+// The main menu drawn again after `selector` could not start: its notice shows.
+inline constexpr int kSelectorDidNotStart = 1;
 
 // A save makes the result menu of the method in use the error handler; the
 // handler's screen code is that method's number.

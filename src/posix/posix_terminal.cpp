@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace heatsink {
 namespace {
@@ -18,27 +19,78 @@ namespace {
 constexpr std::string_view kTooSmallNotice =
     "\x1b[0m\x1b[?25l\x1b[H\x1b[2JPlease enlarge the window to at least 80x25";
 
-// To a fresh line below the 80x25 area, for whatever the shell prints next.
+// Where the shell goes on after the final screen. On a terminal exactly 25
+// rows high row 25 itself (the line feed would scroll the banner away);
+// on a taller one the row below the 80x25 area.
+constexpr std::string_view kOnRow25 = "\x1b[25;1H";
 constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
+// Cancels a sequence that a cut-short write may have left open.
+constexpr std::string_view kCancelSequence = "\x18";
 
-// What the signal handlers share with the terminal. The previous actions
-// are kept in the order of kHandledSignals.
-constexpr std::array<int, 11> kHandledSignals = {SIGTERM, SIGHUP,   SIGINT,  SIGSEGV,
-                                                 SIGABRT, SIGBUS,   SIGFPE,  SIGWINCH,
-                                                 SIGPIPE, SIGTSTP,  SIGCONT};
+// What each signal means to the program. Signals whose default action ends
+// the process all end it through a restored terminal.
+enum class SignalRole {
+  kEnd,    // recorded; the main loop restores the terminal and ends
+  kCrash,  // a fault: restored at once in the handler, then re-raised
+  kResize,
+  kStop,
+  kContinue,
+  kIgnore,  // SIGPIPE: a closed terminal shows as EPIPE from write
+};
+
+struct HandledSignal {
+  int signo;
+  SignalRole role;
+};
+
+std::vector<HandledSignal> HandledSignals() {
+  std::vector<HandledSignal> signals = {
+      {SIGTERM, SignalRole::kEnd},    {SIGHUP, SignalRole::kEnd},
+      {SIGINT, SignalRole::kEnd},     {SIGQUIT, SignalRole::kEnd},
+      {SIGUSR1, SignalRole::kEnd},    {SIGUSR2, SignalRole::kEnd},
+      {SIGALRM, SignalRole::kEnd},    {SIGVTALRM, SignalRole::kEnd},
+      {SIGPROF, SignalRole::kEnd},    {SIGXCPU, SignalRole::kEnd},
+      {SIGSEGV, SignalRole::kCrash},  {SIGABRT, SignalRole::kCrash},
+      {SIGBUS, SignalRole::kCrash},   {SIGFPE, SignalRole::kCrash},
+      {SIGILL, SignalRole::kCrash},   {SIGTRAP, SignalRole::kCrash},
+      {SIGSYS, SignalRole::kCrash},   {SIGWINCH, SignalRole::kResize},
+      {SIGTSTP, SignalRole::kStop},   {SIGCONT, SignalRole::kContinue},
+      {SIGPIPE, SignalRole::kIgnore},
+  };
+#ifdef __linux__
+  // Linux ends a process by default on these too (elsewhere they are ignored).
+  signals.insert(
+      signals.end(),
+      {{SIGPWR, SignalRole::kEnd}, {SIGSTKFLT, SignalRole::kEnd}, {SIGIO, SignalRole::kEnd}});
+#endif
+  // So do the real-time signals.
+#ifdef SIGRTMIN
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo)
+    signals.push_back({signo, SignalRole::kEnd});
+#endif
+  return signals;
+}
+
+// What the signal handlers share with the terminal.
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_continued = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_emergency_armed = 0;
+volatile std::sig_atomic_t g_exactly_25_rows = 0;
 int g_wake_write = -1;
 int g_tty_in = -1;
 int g_tty_out = -1;
 termios g_tty_saved{};
-// A plain buffer, so nothing frees it while the crash handlers may read it.
-std::array<char, 64> g_emergency_bytes{};
-std::size_t g_emergency_length = 0;
+// Plain buffers, so nothing frees them while the crash handlers may read
+// them: the reset bytes for a taller terminal and for one of 25 rows.
+struct EmergencyBytes {
+  std::array<char, 128> bytes{};
+  std::size_t length = 0;
+};
+std::array<EmergencyBytes, 2> g_emergency{};
 bool g_open = false;
-std::array<struct sigaction, kHandledSignals.size()> g_previous_actions{};
+std::array<struct sigaction, NSIG> g_previous_actions{};
+std::array<bool, NSIG> g_installed{};
 
 void Wake() {
   const int saved_errno = errno;
@@ -59,15 +111,23 @@ void OnResize(int) {
   Wake();
 }
 
-// Async-signal-safe: puts the terminal back so the crash report (and the
-// shell afterwards) can be read, then dies of the same signal.
-void OnCrash(int signo) {
-  if (g_emergency_armed) {
-    tcsetattr(g_tty_in, TCSANOW, &g_tty_saved);
-    if (write(g_tty_out, g_emergency_bytes.data(), g_emergency_length) < 0) {
-      // Nothing more can be done while crashing.
-    }
+// Async-signal-safe: the terminal as it was found and the reset bytes,
+// written without waiting (the output may be blocked).
+void EmergencyRestore() {
+  if (!g_emergency_armed) return;
+  if (tcsetattr(g_tty_in, TCSANOW, &g_tty_saved) != 0) {
+    // The terminal is gone; there is nothing left to restore.
   }
+  const EmergencyBytes& reset = g_emergency[g_exactly_25_rows ? 1 : 0];
+  if (write(g_tty_out, reset.bytes.data(), reset.length) < 0) {
+    // Nothing more can be done here.
+  }
+}
+
+// Puts the terminal back so the crash report (and the shell afterwards) can
+// be read, then dies of the same signal.
+void OnCrash(int signo) {
+  EmergencyRestore();
   raise(signo);  // SA_RESETHAND made the default action current again
 }
 
@@ -75,12 +135,7 @@ void OnCrash(int signo) {
 // shell gets its terminal back while the program sleeps.
 void OnStop(int) {
   const int saved_errno = errno;
-  if (g_emergency_armed) {
-    tcsetattr(g_tty_in, TCSANOW, &g_tty_saved);
-    if (write(g_tty_out, g_emergency_bytes.data(), g_emergency_length) < 0) {
-      // The terminal may be gone; the stop goes on regardless.
-    }
-  }
+  EmergencyRestore();
   raise(SIGSTOP);
   errno = saved_errno;
 }
@@ -91,50 +146,67 @@ void OnContinue(int) {
   Wake();
 }
 
-void InstallHandlers() {
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    const int signo = kHandledSignals[i];
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    if (signo == SIGPIPE) {
-      // A closed terminal then shows as EPIPE from write.
-      action.sa_handler = SIG_IGN;
-    } else if (signo == SIGWINCH) {
-      action.sa_handler = OnResize;
-      action.sa_flags = SA_RESTART;
-    } else if (signo == SIGTSTP) {
-      action.sa_handler = OnStop;
-      action.sa_flags = SA_RESTART;
-    } else if (signo == SIGCONT) {
-      action.sa_handler = OnContinue;
-      action.sa_flags = SA_RESTART;
-    } else if (signo == SIGTERM || signo == SIGHUP || signo == SIGINT) {
-      action.sa_handler = OnEndSignal;
-      action.sa_flags = SA_RESTART;
-    } else {
+bool IgnoredAtStart(int signo) {
+  struct sigaction current {};
+  return sigaction(signo, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+struct sigaction ActionFor(SignalRole role) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  switch (role) {
+    // No SA_RESTART: a write blocked on a stuck terminal must give way.
+    case SignalRole::kEnd: action.sa_handler = OnEndSignal; break;
+    case SignalRole::kCrash:
       action.sa_handler = OnCrash;
       action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
-    }
-    sigaction(signo, &action, &g_previous_actions[i]);
+      break;
+    case SignalRole::kResize:
+      action.sa_handler = OnResize;
+      action.sa_flags = SA_RESTART;
+      break;
+    case SignalRole::kStop:
+      action.sa_handler = OnStop;
+      action.sa_flags = SA_RESTART;
+      break;
+    case SignalRole::kContinue:
+      action.sa_handler = OnContinue;
+      action.sa_flags = SA_RESTART;
+      break;
+    case SignalRole::kIgnore: action.sa_handler = SIG_IGN; break;
+  }
+  return action;
+}
+
+void InstallHandlers() {
+  for (const HandledSignal& s : HandledSignals()) {
+    // A signal ignored by whoever started us (nohup, a background job)
+    // stays ignored: it ends nothing.
+    if (s.role == SignalRole::kEnd && IgnoredAtStart(s.signo)) continue;
+    const struct sigaction action = ActionFor(s.role);
+    const auto i = static_cast<std::size_t>(s.signo);
+    g_installed[i] = sigaction(s.signo, &action, &g_previous_actions[i]) == 0;
   }
 }
 
 void RestoreHandlers() {
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i)
-    sigaction(kHandledSignals[i], &g_previous_actions[i], nullptr);
-}
-
-const char* SignalName(int signo) {
-  switch (signo) {
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    case SIGINT: return "SIGINT";
-    default: return "a signal";
+  for (std::size_t signo = 0; signo < g_installed.size(); ++signo) {
+    if (g_installed[signo]) sigaction(static_cast<int>(signo), &g_previous_actions[signo], nullptr);
+    g_installed[signo] = false;
   }
 }
 
-bool MakeWakePipe(int fds[2]) {
-  if (pipe(fds) != 0) return false;
+std::string SignalName(int signo) {
+  const char* name = strsignal(signo);
+  return "signal " + std::to_string(signo) +
+         (name != nullptr ? std::string(" (") + name + ")" : "");
+}
+
+bool MakeWakePipe(int fds[2], std::string* error) {
+  if (pipe(fds) != 0) {
+    *error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
   for (int i = 0; i < 2; ++i) {
     fcntl(fds[i], F_SETFL, fcntl(fds[i], F_GETFL) | O_NONBLOCK);
     fcntl(fds[i], F_SETFD, FD_CLOEXEC);
@@ -148,10 +220,77 @@ void DrainWakePipe(int fd) {
   }
 }
 
+bool EventPending() { return g_end_signal != 0 || g_resized != 0 || g_continued != 0; }
+
 int MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - start)
                               .count());
+}
+
+// The steps of opening, each with its reason when it fails.
+bool CheckTerminals(int in_fd, int out_fd, std::string* error) {
+  const char* not_terminal = !isatty(in_fd)    ? "standard input"
+                             : !isatty(out_fd) ? "standard output"
+                                               : nullptr;
+  if (not_terminal != nullptr) {
+    *error =
+        std::string("heatsink needs a terminal, but its ") + not_terminal + " is not a terminal";
+    return false;
+  }
+  if (g_open) {
+    *error = "the terminal is already in use";
+    return false;
+  }
+  return true;
+}
+
+bool ReadSettings(int in_fd, termios* saved, std::string* error) {
+  if (tcgetattr(in_fd, saved) == 0) return true;
+  *error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+  return false;
+}
+
+CursorDialect DialectOf(const char* term) {
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0 ? CursorDialect::kLinuxConsole
+                                                                : CursorDialect::kDecscusr;
+}
+
+// Keys arrive byte by byte and unechoed; Ctrl+C, Ctrl+S, Ctrl+Z and CR are
+// keys like any other. Output processing stays as it was.
+termios RawModeOf(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// TCSANOW: keys typed meanwhile are kept, and giving the terminal up never
+// waits for output to drain.
+bool SetMode(int fd, const termios& mode) {
+  int result;
+  do {
+    result = tcsetattr(fd, TCSANOW, &mode);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+// A descriptor of its own for the terminal, so writes can be made without
+// blocking and the shell's descriptor keeps its flags; out_fd when none.
+int OpenWriter(int out_fd) {
+  const char* name = ttyname(out_fd);
+  const int fd = name != nullptr ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  return fd >= 0 ? fd : out_fd;
+}
+
+void SetEmergencyBytes(EmergencyBytes& into, CursorDialect dialect, std::string_view place) {
+  std::string bytes(kCancelSequence);
+  bytes += ResetSequence(dialect);
+  bytes += place;
+  into.length = bytes.copy(into.bytes.data(), into.bytes.size());
 }
 
 }  // namespace
@@ -161,114 +300,137 @@ std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string* error) {
 }
 
 std::unique_ptr<PosixTerminal> PosixTerminal::OpenOn(int in_fd, int out_fd, std::string* error) {
-  const char* not_terminal = !isatty(in_fd)    ? "standard input"
-                             : !isatty(out_fd) ? "standard output"
-                                               : nullptr;
-  if (not_terminal != nullptr) {
-    *error =
-        std::string("heatsink needs a terminal, but its ") + not_terminal + " is not a terminal";
-    return nullptr;
-  }
-  if (g_open) {
-    *error = "the terminal is already in use";
-    return nullptr;
-  }
   termios saved{};
-  if (tcgetattr(in_fd, &saved) != 0) {
-    *error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
-    return nullptr;
-  }
   int wake[2];
-  if (!MakeWakePipe(wake)) {
-    *error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+  if (!CheckTerminals(in_fd, out_fd, error) || !ReadSettings(in_fd, &saved, error) ||
+      !MakeWakePipe(wake, error))
     return nullptr;
-  }
-
-  const char* term = std::getenv("TERM");
-  const CursorDialect dialect = term != nullptr && std::strncmp(term, "linux", 5) == 0
-                                    ? CursorDialect::kLinuxConsole
-                                    : CursorDialect::kDecscusr;
-  g_end_signal = 0;
-  g_resized = 0;
-  g_continued = 0;
-  g_wake_write = wake[1];
-  g_tty_in = in_fd;
-  g_tty_out = out_fd;
-  g_tty_saved = saved;
-  std::string emergency(ResetSequence(dialect));
-  emergency += kBelowScreen;
-  g_emergency_length = emergency.copy(g_emergency_bytes.data(), g_emergency_bytes.size());
-  g_open = true;
-  InstallHandlers();
-
-  // Keys arrive byte by byte and unechoed; Ctrl+C, Ctrl+S, Ctrl+Z and CR are
-  // keys like any other. Output processing stays as it was.
-  termios raw = saved;
-  raw.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  // TCSANOW keeps the keys typed while the program was starting.
-  tcsetattr(in_fd, TCSANOW, &raw);
-  g_emergency_armed = 1;
-
   std::unique_ptr<PosixTerminal> terminal(
-      new PosixTerminal(in_fd, out_fd, saved, wake[0], dialect));
-  terminal->raw_ = raw;
-  terminal->CheckSize();
+      new PosixTerminal(in_fd, out_fd, saved, wake, DialectOf(std::getenv("TERM"))));
+  if (!terminal->TakeOver(error)) return nullptr;
   return terminal;
 }
 
-PosixTerminal::PosixTerminal(int in_fd, int out_fd, const termios& saved, int wake_read,
+PosixTerminal::PosixTerminal(int in_fd, int out_fd, const termios& saved, const int wake[2],
                              CursorDialect dialect)
     : in_fd_(in_fd),
       out_fd_(out_fd),
+      write_fd_(OpenWriter(out_fd)),
       saved_(saved),
-      wake_read_(wake_read),
+      raw_(RawModeOf(saved)),
+      wake_read_(wake[0]),
+      wake_write_(wake[1]),
       dialect_(dialect),
       painter_(dialect) {}
 
-PosixTerminal::~PosixTerminal() { Restore(); }
-
-void PosixTerminal::Restore() {
-  if (restored_) return;
-  restored_ = true;
-  std::string out(ResetSequence(dialect_));
-  // The final screen stays; the shell prompt comes on the row below it.
-  if (painter_.HasPainted() || notice_shown_) out += kBelowScreen;
-  Write(out);
-  g_emergency_armed = 0;
-  tcsetattr(in_fd_, TCSANOW, &saved_);
-  RestoreHandlers();
-  close(g_wake_write);
+PosixTerminal::~PosixTerminal() {
+  Restore();
   close(wake_read_);
+  close(wake_write_);
+  if (write_fd_ != out_fd_) close(write_fd_);
+}
+
+bool PosixTerminal::TakeOver(std::string* error) {
+  g_end_signal = 0;
+  g_resized = 0;
+  g_continued = 0;
+  g_wake_write = wake_write_;
+  g_tty_in = in_fd_;
+  g_tty_out = write_fd_;
+  g_tty_saved = saved_;
+  SetEmergencyBytes(g_emergency[0], dialect_, kBelowScreen);
+  SetEmergencyBytes(g_emergency[1], dialect_, kOnRow25);
+  g_open = true;
+  InstallHandlers();
+  if (!SetMode(in_fd_, raw_)) {
+    *error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
+    RestoreHandlers();
+    g_open = false;
+    return false;
+  }
+  g_emergency_armed = 1;
+  restored_ = false;
+  output_cut_ = false;
+  painter_.Invalidate();
+  CheckSize();
+  return true;
+}
+
+bool PosixTerminal::TakeBack(std::string* error) {
+  if (!restored_) return true;
+  if (g_open) {
+    *error = "the terminal is already in use";
+    return false;
+  }
+  notice_shown_ = false;
+  return TakeOver(error);
+}
+
+int PosixTerminal::EndingSignal() const { return g_end_signal; }
+
+std::string PosixTerminal::PlaceCursor(CursorPlace place) const {
+  if (place == CursorPlace::kAtCursor && frame_) {
+    const int col = std::min(frame_->Col(), Screen::kCols);
+    return "\x1b[" + std::to_string(frame_->Row()) + ";" + std::to_string(col) + "H";
+  }
+  if (!painter_.HasPainted() && !notice_shown_) return {};
+  return std::string(exactly_25_rows_ ? kOnRow25 : kBelowScreen);
+}
+
+bool PosixTerminal::Restore(CursorPlace place) {
+  if (restored_) return true;
+  restored_ = true;
+  std::string out(output_cut_ ? kCancelSequence : "");
+  out += ResetSequence(dialect_);
+  out += PlaceCursor(place);
+  if (g_end_signal != 0) {
+    WriteWithoutWaiting(out);
+  } else {
+    Write(out);
+  }
+  g_emergency_armed = 0;
+  const bool settings_back = SetMode(in_fd_, saved_);
+  RestoreHandlers();
   g_wake_write = -1;
   g_open = false;
+  return settings_back;
 }
 
 void PosixTerminal::Write(std::string_view bytes) {
   while (!bytes.empty() && !output_broken_) {
-    const ssize_t n = write(out_fd_, bytes.data(), bytes.size());
+    if (g_end_signal != 0) break;  // the program is ending; don't hang here
+    const ssize_t n = write(write_fd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
-      if (g_end_signal != 0) return;  // the program is ending; don't hang here
+      continue;
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{out_fd_, POLLOUT, 0};
-      poll(&out, 1, -1);
+      // The terminal cannot take more: wait until it can, or a signal comes.
+      std::array<pollfd, 2> fds = {{{write_fd_, POLLOUT, 0}, {wake_read_, POLLIN, 0}}};
+      if (poll(fds.data(), fds.size(), -1) > 0 && fds[1].revents != 0) DrainWakePipe(wake_read_);
     } else {
       // EPIPE, EIO: the terminal is gone; the next read ends the program.
       output_broken_ = true;
     }
   }
+  if (!bytes.empty()) output_cut_ = true;
+}
+
+void PosixTerminal::WriteWithoutWaiting(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(write_fd_, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void PosixTerminal::CheckSize() {
   winsize size{};
+  const bool known = ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   // A terminal that reports no size gets the benefit of the doubt.
-  too_small_ = ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
-               (size.ws_col < Screen::kCols || size.ws_row < Screen::kRows);
+  too_small_ = known && (size.ws_col < Screen::kCols || size.ws_row < Screen::kRows);
+  exactly_25_rows_ = known && size.ws_row == Screen::kRows;
+  g_exactly_25_rows = exactly_25_rows_ ? 1 : 0;
   if (!too_small_) notice_shown_ = false;
   // A resized window may have lost or moved what it showed.
   painter_.Invalidate();
@@ -301,11 +463,11 @@ void PosixTerminal::Present(const Screen& screen, CursorShape cursor) {
 
 void PosixTerminal::ActOnEvents() {
   if (const int signo = g_end_signal; signo != 0)
-    throw TerminalEnded{128 + signo, std::string("ended by ") + SignalName(signo)};
+    throw TerminalEnded{128 + signo, "ended by " + SignalName(signo), signo};
   if (output_broken_) throw TerminalEnded{1, "the terminal was closed"};
   if (g_continued) {
     g_continued = 0;
-    tcsetattr(in_fd_, TCSANOW, &raw_);
+    if (!SetMode(in_fd_, raw_)) throw TerminalEnded{1, "the terminal settings could not be set"};
     CheckSize();
     Repaint();
   }
@@ -329,6 +491,8 @@ void PosixTerminal::ReadInput() {
 }
 
 void PosixTerminal::WaitForInput(int timeout_ms) {
+  // A signal that came while a write drained the wake-up pipe is seen here.
+  if (EventPending()) return;
   const auto start = std::chrono::steady_clock::now();
   std::array<pollfd, 2> fds = {{{in_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
   const int ready = poll(fds.data(), fds.size(), timeout_ms);
@@ -343,9 +507,16 @@ void PosixTerminal::WaitForInput(int timeout_ms) {
   if (fds[0].revents != 0) ReadInput();
 }
 
+void PosixTerminal::DropKeysWhilePaused() {
+  if (!too_small_) return;
+  while (decoder_.Next()) {
+  }
+}
+
 Key PosixTerminal::ReadKey() {
   for (;;) {
     ActOnEvents();
+    DropKeysWhilePaused();
     if (auto key = decoder_.Next()) return *key;
     if (input_ended_) throw TerminalEnded{1, "end of input"};
     WaitForInput(decoder_.MsUntilTimeout().value_or(-1));
@@ -354,6 +525,7 @@ Key PosixTerminal::ReadKey() {
 
 std::optional<Key> PosixTerminal::PollKey() {
   ActOnEvents();
+  DropKeysWhilePaused();
   if (auto key = decoder_.Next()) return key;
   if (input_ended_) throw TerminalEnded{1, "end of input"};
   WaitForInput(0);
@@ -364,6 +536,8 @@ std::optional<Key> PosixTerminal::PollKey() {
     ActOnEvents();
     WaitForInput(*wait);
   }
+  ActOnEvents();
+  DropKeysWhilePaused();
   if (auto key = decoder_.Next()) return key;
   if (input_ended_) throw TerminalEnded{1, "end of input"};
   return std::nullopt;
@@ -382,9 +556,23 @@ void PosixTerminal::Pause(int milliseconds) {
     ActOnEvents();
     const int left = milliseconds - MillisecondsSince(start);
     if (left <= 0) return;
+    if (EventPending()) continue;
     pollfd wake{wake_read_, POLLIN, 0};
     if (poll(&wake, 1, left) > 0) DrainWakePipe(wake_read_);
   }
+}
+
+void EndBySignal(int signo) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signo, &default_action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signo);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signo);
+  _exit(128 + signo);  // a default action that does not end the process
 }
 
 }  // namespace heatsink

@@ -10,11 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/terminal.h"
 #include "terminal/frame_painter.h"
 #include "terminal/key_decoder.h"
-#include "console/terminal.h"
 
 namespace heatsink {
+
+// Where the cursor is left when the terminal is given back.
+enum class CursorPlace {
+  kBelowScreen,  // row 25 on a 25-row terminal, else the row below the 80x25 area
+  kAtCursor,     // where the screen model's cursor stands (a program started in our place)
+};
 
 class PosixTerminal final : public Terminal {
  public:
@@ -37,13 +43,25 @@ class PosixTerminal final : public Terminal {
   void Pause(int milliseconds) override;
 
   // Gives the terminal back as it was found: modes, attributes, the cursor
-  // shown in its default shape on a fresh line below the 80x25 area, the
-  // signal handlers. Safe to call more than once.
-  void Restore();
+  // shown in its default shape at `place`, the signal handlers. When a
+  // signal is ending the program nothing waits for the output to drain.
+  // False when the terminal settings could not be put back. Safe to call
+  // more than once.
+  bool Restore(CursorPlace place = CursorPlace::kBelowScreen);
+  // Takes the terminal over again after Restore (a program that was to run
+  // in our place did not start); the next Present paints the whole screen.
+  bool TakeBack(std::string* error);
+  // The signal that asked the program to end and was not acted on (it may
+  // come while the last screen is written); 0 when none.
+  int EndingSignal() const;
 
  private:
-  PosixTerminal(int in_fd, int out_fd, const termios& saved, int wake_read, CursorDialect dialect);
+  PosixTerminal(int in_fd, int out_fd, const termios& saved, const int wake[2],
+                CursorDialect dialect);
 
+  // Signal handlers, raw mode and the window size: the program's hold on
+  // the terminal, taken at the start and again by TakeBack.
+  bool TakeOver(std::string* error);
   // Throws TerminalEnded for a signal or a terminal that cannot be written;
   // repaints after a resize.
   void ActOnEvents();
@@ -51,25 +69,40 @@ class PosixTerminal final : public Terminal {
   // and feeds what arrives, and the time that passed, to the decoder.
   void WaitForInput(int timeout_ms);
   void ReadInput();
+  // While the window is too small nothing acts unseen: keys are dropped.
+  void DropKeysWhilePaused();
   void CheckSize();
   void Repaint();
+  // Waits while the terminal cannot take more, but never once a signal is
+  // ending the program.
   void Write(std::string_view bytes);
+  // What fits without waiting; the rest is dropped.
+  void WriteWithoutWaiting(std::string_view bytes);
+  std::string PlaceCursor(CursorPlace place) const;
 
   int in_fd_;
   int out_fd_;
+  int write_fd_;  // out_fd_'s terminal opened again without blocking, or out_fd_
   termios saved_;
+  termios raw_;  // the mode the program runs in, put back after a stop
   int wake_read_;
+  int wake_write_;
   CursorDialect dialect_;
   FramePainter painter_;
   KeyDecoder decoder_;
   std::optional<Screen> frame_;  // the last frame presented
   CursorShape cursor_ = CursorShape::Hidden;
-  termios raw_{};  // the mode the program runs in, put back after a stop
   bool too_small_ = false;
+  bool exactly_25_rows_ = false;
   bool notice_shown_ = false;
   bool input_ended_ = false;
   bool output_broken_ = false;
-  bool restored_ = false;
+  bool output_cut_ = false;  // a write stopped in the middle, perhaps inside a sequence
+  bool restored_ = true;
 };
+
+// Ends the process by the default action of signo (status 128 + signo for
+// the shell); the terminal must have been restored before.
+[[noreturn]] void EndBySignal(int signo);
 
 }  // namespace heatsink

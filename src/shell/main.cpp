@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
+#include "posix/hand_over.h"
 #include "posix/posix_terminal.h"
 #include "shell/program.h"
 
@@ -15,16 +15,43 @@ extern char** environ;
 
 namespace {
 
-// Starts `selector` in this program's place, with this program's arguments
-// and environment. Returns only when it could not be started.
-int HandOver(const std::string& path, int argc, char** argv) {
-  std::vector<char*> args;
-  args.push_back(const_cast<char*>(path.c_str()));
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  args.push_back(nullptr);
-  ::execve(path.c_str(), args.data(), environ);
-  std::fprintf(stderr, "heatsink: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
-  return 127;
+void GiveBack(heatsink::PosixTerminal& terminal, heatsink::CursorPlace place) {
+  if (!terminal.Restore(place))
+    std::fprintf(stderr, "heatsink: cannot restore the terminal settings: %s\n",
+                 std::strerror(errno));
+}
+
+// Runs the system until it ends. A hand-over whose program cannot start
+// comes back to the main menu: the session is never lost while there is a
+// terminal.
+int RunSession(heatsink::PosixTerminal& terminal, heatsink::Session& session, char** argv) {
+  heatsink::Next first = heatsink::Go(heatsink::ScreenId::MakerScreen);
+  for (;;) {
+    heatsink::Ending ending;
+    try {
+      ending = heatsink::RunProgram(session, first);
+    } catch (const heatsink::TerminalEnded& ended) {
+      GiveBack(terminal, heatsink::CursorPlace::kBelowScreen);
+      if (ended.signal != 0) heatsink::EndBySignal(ended.signal);
+      return ended.exit_status;
+    }
+    session.console.Present();
+    const bool exiting = ending.kind == heatsink::Ending::Kind::Exit;
+    // `selector` goes on where the main menu's line end left the cursor.
+    GiveBack(terminal,
+             exiting ? heatsink::CursorPlace::kBelowScreen : heatsink::CursorPlace::kAtCursor);
+    // A signal that came while the last screen was written still ends it.
+    if (const int signo = terminal.EndingSignal(); signo != 0) heatsink::EndBySignal(signo);
+    if (exiting) return ending.exit_status;
+    heatsink::StartInPlace(session.selector_path, argv, environ);
+    std::string error;
+    if (!terminal.TakeBack(&error)) {
+      std::fprintf(stderr, "heatsink: cannot start %s, nor take the terminal back: %s\n",
+                   session.selector_path.c_str(), error.c_str());
+      return 1;
+    }
+    first = heatsink::Go(heatsink::ScreenId::MainMenu, heatsink::kSelectorDidNotStart);
+  }
 }
 
 }  // namespace
@@ -39,17 +66,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "heatsink: %s\n", error.c_str());
     return 2;
   }
+  (void)argc;
   heatsink::Console console(*terminal);
   heatsink::Session session(console);
-  heatsink::Ending ending;
-  try {
-    ending = heatsink::RunProgram(session);
-  } catch (const heatsink::TerminalEnded& ended) {
-    terminal->Restore();
-    return ended.exit_status;
-  }
-  console.Present();
-  terminal->Restore();
-  if (ending.kind == heatsink::Ending::Kind::HandOver) return HandOver(session.selector_path, argc, argv);
-  return ending.exit_status;
+  return RunSession(*terminal, session, argv);
 }

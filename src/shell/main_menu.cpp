@@ -75,9 +75,10 @@ void DrawMainMenu(Console& console) {
 
 }  // namespace
 
-Next MainMenu(Session& session) {
+Next MainMenu(Session& session, int arg) {
   Console& console = session.console;
   DrawMainMenu(console);
+  if (arg == kSelectorDidNotStart) PrintErrorTrapLine(console);
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "1") return Go(ScreenId::ExplanationPrompt);

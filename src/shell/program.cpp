@@ -44,7 +44,7 @@ Next RunScreen(Session& session, const Next& next) {
   switch (next.id) {
     case ScreenId::MakerScreen: return MakerScreen(session);
     case ScreenId::PurposeScreen: return PurposeScreen(session);
-    case ScreenId::MainMenu: return MainMenu(session);
+    case ScreenId::MainMenu: return MainMenu(session, next.arg);
     case ScreenId::ExplanationPrompt: return ExplanationPrompt(session);
     case ScreenId::EquationTutorial: return EquationTutorial(session);
     case ScreenId::EquationSummary: return EquationSummary(session);

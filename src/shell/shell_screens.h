@@ -10,7 +10,7 @@ namespace heatsink {
 Next ProgramStart(Session& session);
 Next MakerScreen(Session& session);
 Next PurposeScreen(Session& session);
-Next MainMenu(Session& session);
+Next MainMenu(Session& session, int arg = 0);
 Next ExplanationPrompt(Session& session);
 Next EquationTutorial(Session& session);
 Next EquationSummary(Session& session);

@@ -25,7 +25,7 @@ struct TildeKey {
   Key plain;
   Key ctrl;
 };
-constexpr std::array<TildeKey, 20> kTildeKeys = {{
+constexpr std::array<TildeKey, 28> kTildeKeys = {{
     {1, Named(KeyKind::Home), Named(KeyKind::CtrlHome)},
     {2, Named(KeyKind::Insert), kUnknown},
     {3, Named(KeyKind::Delete), kUnknown},
@@ -34,18 +34,27 @@ constexpr std::array<TildeKey, 20> kTildeKeys = {{
     {6, Named(KeyKind::PageDown), kUnknown},
     {7, Named(KeyKind::Home), Named(KeyKind::CtrlHome)},
     {8, Named(KeyKind::End), Named(KeyKind::CtrlEnd)},
-    {11, Fn(1), kUnknown},
-    {12, Fn(2), kUnknown},
-    {13, Fn(3), kUnknown},
-    {14, Fn(4), kUnknown},
-    {15, Fn(5), kUnknown},
-    {17, Fn(6), kUnknown},
-    {18, Fn(7), kUnknown},
-    {19, Fn(8), kUnknown},
-    {20, Fn(9), kUnknown},
-    {21, Fn(10), kUnknown},
-    {23, Fn(11), kUnknown},
-    {24, Fn(12), kUnknown},
+    {11, Fn(1), Fn(1)},
+    {12, Fn(2), Fn(2)},
+    {13, Fn(3), Fn(3)},
+    {14, Fn(4), Fn(4)},
+    {15, Fn(5), Fn(5)},
+    {17, Fn(6), Fn(6)},
+    {18, Fn(7), Fn(7)},
+    {19, Fn(8), Fn(8)},
+    {20, Fn(9), Fn(9)},
+    {21, Fn(10), Fn(10)},
+    {23, Fn(11), Fn(11)},
+    {24, Fn(12), Fn(12)},
+    // rxvt and the linux console send Shift+F3 to Shift+F10 as F13 to F20.
+    {25, Fn(3), Fn(3)},
+    {26, Fn(4), Fn(4)},
+    {28, Fn(5), Fn(5)},
+    {29, Fn(6), Fn(6)},
+    {31, Fn(7), Fn(7)},
+    {32, Fn(8), Fn(8)},
+    {33, Fn(9), Fn(9)},
+    {34, Fn(10), Fn(10)},
 }};
 
 // Keys named by the final letter of CSI and SS3 sequences.
@@ -93,8 +102,16 @@ constexpr std::array<LetterKey, 22> kSs3OnlyKeys = {{
     {'y', Key::Char('9'), kUnknown},
 }};
 
+// xterm's largest modifier parameter: shift, alt, ctrl and meta together.
+constexpr int kAllModifiers = 16;
+
+bool IsFunctionKey(const Key& key) { return key.kind == KeyKind::Function; }
+
+// A function key stays itself with any modifier, as silent as without one;
+// other keys have a name only plain or with Ctrl alone.
 Key WithModifier(const Key& plain, const Key& ctrl, int modifier) {
   if (modifier == kNoModifier) return plain;
+  if (IsFunctionKey(plain)) return modifier > 0 && modifier <= kAllModifiers ? plain : kUnknown;
   if (modifier == kCtrl) return ctrl;
   return kUnknown;
 }
@@ -155,19 +172,21 @@ std::optional<Key> CsiKey(std::string_view params, std::string_view intermediate
   int count = 0;
   auto p = ParseParameters(params, &count);
   if (!p) return kUnknown;
-  if (final == '~' || final == '^') {
+  if (final == '~' || final == '^' || final == '$' || final == '@') {
     const int number = (*p)[0];
     if (final == '~' && count == 1 && (number == 200 || number == 201)) return std::nullopt;
     auto it = std::find_if(kTildeKeys.begin(), kTildeKeys.end(),
                            [number](const TildeKey& k) { return k.number == number; });
     if (it == kTildeKeys.end() || count == 0) return kUnknown;
-    // rxvt marks Ctrl with the final '^' instead of a parameter.
-    int modifier = final == '^' ? kCtrl : kNoModifier;
     if (count == 2) {
-      if (final == '^') return kUnknown;
-      modifier = (*p)[1] == 0 ? kNoModifier : (*p)[1];
+      if (final != '~') return kUnknown;
+      return WithModifier(it->plain, it->ctrl, (*p)[1] == 0 ? kNoModifier : (*p)[1]);
     }
-    return WithModifier(it->plain, it->ctrl, modifier);
+    // rxvt marks the modifiers with the final byte: '^' Ctrl, '$' Shift,
+    // '@' Ctrl+Shift.
+    if (final == '~') return it->plain;
+    if (final == '^') return it->ctrl;
+    return IsFunctionKey(it->plain) ? it->plain : kUnknown;
   }
   if (const LetterKey* k = FindLetter(kLetterKeys, final))
     return WithModifier(k->plain, k->ctrl, LetterModifier(*p, count));
@@ -336,6 +355,11 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::TimePassed(int milliseconds) {
+  // A line feed that comes this late after a CR is an Enter of its own.
+  if (after_cr_) {
+    cr_waited_ms_ += std::max(milliseconds, 0);
+    if (cr_waited_ms_ >= kEscapeTimeoutMs) after_cr_ = false;
+  }
   // The rest of a dropped sequence that never came ends with the timeout too.
   if (held_.empty() && dropping_ == DropPhase::kNone) return;
   waited_ms_ += std::max(milliseconds, 0);
@@ -359,6 +383,7 @@ void KeyDecoder::Clear() {
   keys_.clear();
   waited_ms_ = 0;
   dropping_ = DropPhase::kNone;
+  after_cr_ = false;
 }
 
 void KeyDecoder::Decode(bool final) {
@@ -371,8 +396,17 @@ void KeyDecoder::Decode(bool final) {
       if (drop.consumed) ++pos;
       continue;
     }
+    // Pasted and some terminals' lines end in CR LF: one Enter, however the
+    // two bytes are split between reads.
+    if (after_cr_ && bytes[pos] == '\n') {
+      after_cr_ = false;
+      ++pos;
+      continue;
+    }
     const Step step = DecodeAt(bytes.substr(pos), final);
     if (step.length == 0) break;
+    after_cr_ = step.length == 1 && bytes[pos] == '\r';
+    if (after_cr_) cr_waited_ms_ = 0;
     if (step.key) keys_.push_back(*step.key);
     dropping_ = step.drop_rest;
     pos += step.length;

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends into keys: the escape sequences of xterm,
-// VT220, the linux console and rxvt, control codes and UTF-8 text. Pure: the
-// caller feeds bytes and says how much time passed, so no clock is read here.
+// VT220, the linux console and rxvt, control codes and UTF-8 text; CR LF is
+// one Enter. Pure: the caller feeds bytes and says how much time passed, so
+// no clock is read here.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,8 @@ class KeyDecoder {
   std::deque<Key> keys_;
   int waited_ms_ = 0;
   DropPhase dropping_ = DropPhase::kNone;  // inside an overlong sequence
+  bool after_cr_ = false;  // the last byte decoded was a CR: a line feed now is part of its Enter
+  int cr_waited_ms_ = 0;
 };
 
 }  // namespace heatsink

@@ -14,7 +14,7 @@ import uuid
 
 
 class Pane:
-    def __init__(self, binary, cwd=None, width=80, height=25, env=None, args=()):
+    def __init__(self, binary, cwd=None, width=80, height=25, env=None, args=(), after=None):
         self.binary = os.path.abspath(binary)
         self.workdir = tempfile.mkdtemp(prefix="heatsink-e2e-")
         self.cwd = cwd or self.workdir
@@ -26,6 +26,8 @@ class Pane:
         self.stty_before = os.path.join(self.workdir, "stty.before")
         self.stty_after = os.path.join(self.workdir, "stty.after")
         self.pid_file = os.path.join(self.workdir, "pid")
+        # A shell command run once the program has ended (a prompt, say).
+        self.after = after
 
     # -- lifetime ---------------------------------------------------------
     def __enter__(self):
@@ -45,12 +47,16 @@ class Pane:
         program = " ".join(shlex.quote(a) for a in [self.binary, *self.args])
         script = (
             f"cd {shlex.quote(self.cwd)}; {exports}"
+            "ulimit -c 0; "
             f"stty -g > {shlex.quote(self.stty_before)}; "
+            f"stty -a > {shlex.quote(self.stty_before)}.a; "
             f"echo $$ > {shlex.quote(self.pid_file)}; "
             f"{program}; echo $? > {shlex.quote(self.status_file)}.tmp; "
             f"stty -g > {shlex.quote(self.stty_after)}; "
+            f"stty -a > {shlex.quote(self.stty_after)}.a; "
             f"mv {shlex.quote(self.status_file)}.tmp {shlex.quote(self.status_file)}; "
-            "exec sleep 600")
+            + (f"{self.after}; " if self.after else "")
+            + "exec sleep 600")
         self.tmux("new-session", "-d", "-s", "main", "-x", str(self.width), "-y", str(self.height),
                   "sh", "-c", script)
         self.tmux("set-option", "-t", "main", "status", "off", check=False)
@@ -77,6 +83,7 @@ class Pane:
 
     def resize(self, width, height):
         self.tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
+        self.width, self.height = width, height
 
     # -- output -----------------------------------------------------------
     def screen(self, escapes=False):
@@ -142,6 +149,14 @@ class Pane:
             before = f.read().strip()
         with open(self.stty_after) as f:
             after = f.read().strip()
+        return before, after
+
+    def stty_all(self):
+        """The settings as `stty -a` shows them, before and after the program."""
+        with open(self.stty_before + ".a") as f:
+            before = f.read()
+        with open(self.stty_after + ".a") as f:
+            after = f.read()
         return before, after
 
     def program_pid(self, timeout=3.0):

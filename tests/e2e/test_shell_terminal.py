@@ -35,13 +35,16 @@ def test_sighup_restores_and_ends(binary):
 def test_small_window_shows_notice_then_whole_screen(binary):
     with Pane(binary) as p:
         p.past_start_screens()
+        menu = p.screen()
         p.resize(60, 20)
         p.wait_for("80x25")
-        p.send("1")  # keys still work while the notice shows
+        p.send("1")  # nothing acts unseen: the key is dropped
         p.resize(80, 25)
+        rows = p.wait_until(lambda r: r == menu, what="the main menu, unchanged")
+        assert not any("80x25" in r for r in rows)
+        p.send("1")
         rows = p.wait_for("thermal performance (Y/N)", row=3)
         assert rows[0].startswith(" " * 26 + "Equations and Calculations")
-        assert not any("80x25" in r for r in rows)
 
 
 def test_not_a_terminal_is_refused(binary):

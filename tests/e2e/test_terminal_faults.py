@@ -56,10 +56,18 @@ def test_resize_storm_while_typing(binary):
         for i in range(20):
             w, h = sizes[i % len(sizes)]
             p.resize(w, h)
-            if i % 4 == 0:
+            if i % 2 == 0:
+                # Typed once the program shows the size: while the window is
+                # too small nothing acts, so the key is dropped.
+                small = w < 80 or h < 25
+                p.wait_until(lambda rows: any("80x25" in r for r in rows) == small
+                             and (small or rows[7].rstrip() == (PROMPT_TJ + typed).rstrip()),
+                             what=f"the screen at {w}x{h}")
                 p.send(str(i % 10))
-                typed += str(i % 10)
+                if not small:
+                    typed += str(i % 10)
             time.sleep(0.05)
+        assert typed == "284"
         p.resize(80, 25)
         p.wait_until(lambda rows: len(rows) == 25
                      and rows[7].rstrip() == PROMPT_TJ + typed

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -64,6 +66,12 @@ class Pty {
       output.append(buffer, static_cast<std::size_t>(n));
     }
     return true;
+  }
+
+  // Everything the program has written so far.
+  std::string AllOutput() {
+    OutputHas("\x01never written\x01", 100);
+    return output;
   }
 
   std::string output;
@@ -218,6 +226,180 @@ TEST_F(PosixTerminalTest, SmallWindowShowsANoticeUntilEnlarged) {
   EXPECT_EQ(terminal->ReadKey(), Key::Char('k'));
   EXPECT_TRUE(pty_.OutputHas("HELLO"));
   EXPECT_NE(pty_.output.find("\x1b[2J"), std::string::npos);
+}
+
+TEST_F(PosixTerminalTest, KeysTypedWhileTooSmallAreDroppedAndTheScreenComesBackWhole) {
+  pty_.SetSize(80, 24);
+  auto terminal = OpenPty();
+  Screen screen;
+  screen.PutText("HELLO", Attr{15, 1, false});
+  terminal->Present(screen, CursorShape::Hidden);
+  ASSERT_TRUE(pty_.OutputHas("80x25"));
+  // Nothing acts unseen, Ctrl+C included.
+  pty_.Type("  X\x03\r");
+  EXPECT_FALSE(terminal->PollKey().has_value());
+  EXPECT_FALSE(terminal->PollKey().has_value());
+
+  pty_.output.clear();
+  pty_.SetSize(80, 25);
+  raise(SIGWINCH);
+  pty_.Type("k");
+  EXPECT_EQ(terminal->ReadKey(), Key::Char('k'));
+  EXPECT_TRUE(pty_.OutputHas("HELLO"));
+  EXPECT_NE(pty_.output.find("\x1b[2J"), std::string::npos);
+}
+
+TEST_F(PosixTerminalTest, CursorIsLeftWhereTheShellLosesNothing) {
+  struct Case {
+    unsigned short rows;
+    CursorPlace place;
+    const char* ends_with;
+  };
+  const std::vector<Case> cases = {
+      // Exactly 25 rows: row 25 itself; a line feed would scroll row 1 away.
+      {25, CursorPlace::kBelowScreen, "\x1b[?25h\x1b[25;1H"},
+      {30, CursorPlace::kBelowScreen, "\x1b[?25h\x1b[25;1H\r\r\n"},
+      // A program started in our place goes on at the model's cursor.
+      {25, CursorPlace::kAtCursor, "\x1b[?25h\x1b[24;1H"},
+  };
+  for (const Case& c : cases) {
+    pty_.SetSize(80, c.rows);
+    auto terminal = OpenPty();
+    Screen screen;
+    screen.MoveTo(24, 1);
+    terminal->Present(screen, CursorShape::Hidden);
+    ASSERT_TRUE(terminal->Restore(c.place));
+    const std::string out = pty_.AllOutput();
+    pty_.output.clear();
+    const std::string tail =
+        out.substr(out.size() - std::min(out.size(), std::strlen(c.ends_with)));
+    EXPECT_EQ(tail, c.ends_with) << c.rows;
+  }
+}
+
+TEST_F(PosixTerminalTest, TakeBackAfterRestoreRunsAsBefore) {
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &before), 0);
+  auto terminal = OpenPty();
+  Screen screen;
+  screen.PutText("HELLO", Attr{15, 1, false});
+  terminal->Present(screen, CursorShape::Hidden);
+  ASSERT_TRUE(terminal->Restore(CursorPlace::kAtCursor));
+  termios given_back{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &given_back), 0);
+  EXPECT_EQ(given_back.c_lflag, before.c_lflag);
+
+  pty_.AllOutput();
+  pty_.output.clear();
+  std::string error;
+  ASSERT_TRUE(terminal->TakeBack(&error)) << error;
+  termios raw{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &raw), 0);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  // The whole screen again, not only what changed.
+  terminal->Present(screen, CursorShape::Hidden);
+  EXPECT_TRUE(pty_.OutputHas("HELLO"));
+  EXPECT_NE(pty_.output.find("\x1b[2J"), std::string::npos);
+  // The signals are handled again.
+  raise(SIGTERM);
+  EXPECT_THROW(terminal->ReadKey(), TerminalEnded);
+}
+
+// Every signal whose default action ends the process is turned into an
+// orderly end, and given back to its default action afterwards.
+TEST_F(PosixTerminalTest, EveryEndingSignalEndsTheWaitAndIsGivenBack) {
+  std::vector<int> signals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,  SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGRTMIN, SIGRTMAX};
+#ifdef __linux__
+  signals.insert(signals.end(), {SIGPWR, SIGIO, SIGSTKFLT});
+#endif
+  for (int signo : signals) {
+    SCOPED_TRACE(signo);
+    auto terminal = OpenPty();
+    raise(signo);
+    try {
+      terminal->ReadKey();
+      ADD_FAILURE() << "ReadKey returned";
+    } catch (const TerminalEnded& ended) {
+      EXPECT_EQ(ended.signal, signo);
+      EXPECT_EQ(ended.exit_status, 128 + signo);
+    }
+    terminal.reset();
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(signo, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+  }
+}
+
+TEST_F(PosixTerminalTest, SignalIgnoredAtStartStaysIgnored) {
+  signal(SIGUSR1, SIG_IGN);
+  auto terminal = OpenPty();
+  raise(SIGUSR1);
+  EXPECT_FALSE(terminal->PollKey().has_value());
+  terminal.reset();
+  EXPECT_EQ(signal(SIGUSR1, SIG_DFL), SIG_IGN);
+}
+
+TEST_F(PosixTerminalTest, EndingSignalActsAtOnceWhileOutputIsBlocked) {
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &before), 0);
+  pty_.SetSize(80, 25);
+  auto terminal = OpenPty();
+  // Nobody reads the other side: the terminal's buffer fills and stays full.
+  std::atomic<int> frames{0};
+  std::atomic<bool> stuck{false};
+  std::chrono::steady_clock::time_point sent;
+  std::thread sender([&] {
+    int seen = -1;
+    while (frames.load() != seen) {
+      seen = frames.load();
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    stuck = true;
+    sent = std::chrono::steady_clock::now();
+    kill(getpid(), SIGTERM);
+  });
+  int signo = 0;
+  try {
+    for (int i = 0;; ++i) {
+      Screen screen;
+      screen.Clear(
+          Attr{static_cast<std::uint8_t>(i % 16), static_cast<std::uint8_t>(i % 8), false});
+      screen.PutText(std::string(1500, static_cast<char>('A' + i % 26)), Attr{15, 1, false});
+      terminal->Present(screen, CursorShape::Hidden);
+      frames = i + 1;
+      terminal->PollKey();
+    }
+  } catch (const TerminalEnded& ended) {
+    signo = ended.signal;
+  }
+  const auto acted = std::chrono::steady_clock::now();
+  sender.join();
+  EXPECT_TRUE(stuck);
+  EXPECT_EQ(signo, SIGTERM);
+  EXPECT_LT(acted - sent, std::chrono::milliseconds(100));
+  // Giving the terminal up does not wait for the output either.
+  EXPECT_TRUE(terminal->Restore());
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(100));
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST(EndBySignalTest, EndsTheProcessByTheSignalsDefaultAction) {
+  for (int signo : {SIGUSR2, SIGTERM}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(signo, SIG_IGN);  // whatever the handler was, the default action ends it
+      EndBySignal(signo);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signo);
+  }
 }
 
 }  // namespace

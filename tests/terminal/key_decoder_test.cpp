@@ -49,6 +49,14 @@ const std::vector<Row>& Rows() {
       R("Z~ ", {C('Z'), C('~'), C(' ')}),
       R("\r", {C(kEnter)}),
       R("\n", {C(kEnter)}),
+      // CR LF is one Enter; a line feed of its own stays one.
+      R("\r\n", {C(kEnter)}),
+      R("125\r\n25\r\n", {C('1'), C('2'), C('5'), C(kEnter), C('2'), C('5'), C(kEnter)}),
+      R("\n\r", {C(kEnter), C(kEnter)}),
+      R("\r\r\n", {C(kEnter), C(kEnter)}),
+      R("\r\n\n", {C(kEnter), C(kEnter)}),
+      R("\ra\n", {C(kEnter), C('a'), C(kEnter)}),
+      R("\x1b\r\n", {kUnknown, C(kEnter)}),  // Alt+Enter, then a line feed
       R("\x7f", {C(kBackspace)}),
       R("\b", {C(kBackspace)}),
       R("\t", {C(kTab)}),
@@ -72,6 +80,18 @@ const std::vector<Row>& Rows() {
       R("\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {F(1), F(2), F(3), F(4), F(5)}),
       R("\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
         {F(6), F(7), F(8), F(9), F(10), F(11), F(12)}),
+      // Function keys with Shift, Alt, Ctrl or Meta are function keys: xterm's
+      // modifier parameter (also in SS3 and without the 1), rxvt's final
+      // bytes, and the F13-F20 that rxvt and the linux console send for
+      // Shift+F3 to Shift+F10.
+      R("\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;16S", {F(1), F(2), F(3), F(4)}),
+      R("\x1bO2P\x1bO5S\x1bO1;6Q\x1b[2P", {F(1), F(4), F(2), F(1)}),
+      R("\x1b[15;2~\x1b[17;5~\x1b[21;3~\x1b[24;8~\x1b[23;1~", {F(5), F(6), F(10), F(12), F(11)}),
+      R("\x1b[11^\x1b[15^\x1b[24^", {F(1), F(5), F(12)}),  // rxvt Ctrl
+      R("\x1b[23$\x1b[24$\x1b[23@\x1b[24@",
+        {F(11), F(12), F(11), F(12)}),  // rxvt Shift, Ctrl+Shift
+      R("\x1b[25~\x1b[26~\x1b[28~\x1b[29~", {F(3), F(4), F(5), F(6)}),
+      R("\x1b[31~\x1b[32~\x1b[33~\x1b[34~\x1b[34^", {F(7), F(8), F(9), F(10), F(10)}),
       // Ctrl variants: xterm parameter, older xterm, rxvt.
       R("\x1b[1;5C\x1b[1;5D", {N(KeyKind::CtrlRight), N(KeyKind::CtrlLeft)}),
       R("\x1b[5C\x1b[5D", {N(KeyKind::CtrlRight), N(KeyKind::CtrlLeft)}),
@@ -81,19 +101,19 @@ const std::vector<Row>& Rows() {
       R("\x1b[1;1C", {N(KeyKind::Right)}),
       // Modified keys that have no name here, and sequences we don't know:
       // one Unknown each, nothing left over.
-      R("\x1b[1;2C", {kUnknown}),   // Shift+Right
-      R("\x1b[1;3D", {kUnknown}),   // Alt+Left
-      R("\x1b[1;5A", {kUnknown}),   // Ctrl+Up
-      R("\x1b[3;5~", {kUnknown}),   // Ctrl+Delete
-      R("\x1b[1;2P", {kUnknown}),   // Shift+F1
-      R("\x1b[2$", {kUnknown}),     // rxvt Shift+Insert
-      R("\x1b[11^", {kUnknown}),    // rxvt Ctrl+F1
-      R("\x1bOa", {kUnknown}),      // rxvt Ctrl+Up
-      R("\x1b[Z", {kUnknown}),      // Shift+Tab
-      R("\x1b[25~", {kUnknown}),    // F13
-      R("\x1b[?1;2c", {kUnknown}),  // a private sequence
-      R("\x1b[3 q", {kUnknown}),    // with an intermediate byte
-      R("\x1b[1:5C", {kUnknown}),   // sub-parameters
+      R("\x1b[1;2C", {kUnknown}),                                     // Shift+Right
+      R("\x1b[1;3D", {kUnknown}),                                     // Alt+Left
+      R("\x1b[1;5A", {kUnknown}),                                     // Ctrl+Up
+      R("\x1b[3;5~", {kUnknown}),                                     // Ctrl+Delete
+      R("\x1b[2$", {kUnknown}),                                       // rxvt Shift+Insert
+      R("\x1bOa", {kUnknown}),                                        // rxvt Ctrl+Up
+      R("\x1b[Z", {kUnknown}),                                        // Shift+Tab
+      R("\x1b[27~\x1b[30~\x1b[35~", {kUnknown, kUnknown, kUnknown}),  // no key has these numbers
+      R("\x1b[1;17P\x1b[15;5^\x1b[2;5P", {kUnknown, kUnknown, kUnknown}),
+      R("\x1b[3$\x1b[2@", {kUnknown, kUnknown}),  // rxvt Shift+Delete, Ctrl+Shift+Insert
+      R("\x1b[?1;2c", {kUnknown}),                // a private sequence
+      R("\x1b[3 q", {kUnknown}),                  // with an intermediate byte
+      R("\x1b[1:5C", {kUnknown}),                 // sub-parameters
       R("\x1b[[Z", {kUnknown}),
       R("\x1b[99999999999~", {kUnknown}),
       // The keypad in application mode.
@@ -204,6 +224,42 @@ TEST(KeyDecoderTest, OverlongSequenceIsDroppedUpToItsFinalByte) {
   for (int i = 0; i < 20; ++i) decoder.Feed("1234567890;");
   decoder.Feed("Ab");
   EXPECT_EQ(Describe(Drain(decoder)), Describe({kUnknown, C('b')}));
+}
+
+TEST(KeyDecoderTest, EnterOfACarriageReturnComesAtOnceAndItsLineFeedIsDropped) {
+  KeyDecoder decoder;
+  decoder.Feed("12\r");
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({C('1'), C('2'), C(kEnter)}));
+  EXPECT_FALSE(decoder.MsUntilTimeout().has_value());  // nothing to wait for
+  decoder.TimePassed(KeyDecoder::kEscapeTimeoutMs - 1);
+  decoder.Feed("\n5");
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({C('5')}));
+}
+
+TEST(KeyDecoderTest, LineFeedLongAfterACarriageReturnIsAnEnterOfItsOwn) {
+  struct Case {
+    std::vector<int> pauses;  // the times told between the CR and the LF
+    std::vector<Key> keys;
+  };
+  const std::vector<Case> cases = {
+      {{KeyDecoder::kEscapeTimeoutMs}, {C(kEnter), C(kEnter)}},
+      {{KeyDecoder::kEscapeTimeoutMs / 2, KeyDecoder::kEscapeTimeoutMs / 2},
+       {C(kEnter), C(kEnter)}},
+      {{0, 0, 0}, {C(kEnter)}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.Feed("\r");
+    for (int ms : c.pauses) decoder.TimePassed(ms);
+    decoder.Feed("\n");
+    EXPECT_EQ(Describe(Drain(decoder)), Describe(c.keys));
+  }
+  // Clear forgets the CR too: what comes next is read afresh.
+  KeyDecoder decoder;
+  decoder.Feed("\r");
+  decoder.Clear();
+  decoder.Feed("\n");
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({C(kEnter)}));
 }
 
 TEST(KeyDecoderTest, ClearForgetsKeysAndHeldBytes) {
