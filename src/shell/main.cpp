@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "posix/posix_terminal.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 extern char** environ;
@@ -29,6 +30,7 @@ int HandOver(const std::string& path, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = heatsink::AnswerCommandLine(argc, argv, stdout)) return *answered;
   std::string error;
   std::unique_ptr<heatsink::PosixTerminal> terminal = heatsink::PosixTerminal::Open(&error);
   if (!terminal) {
