@@ -36,14 +36,15 @@ tools-format:
 	@./tools/ensure-tools.sh --format
 
 # Configures only after the tools are there; again when this file changes.
-$(BUILD)/CMakeCache.txt: Makefile | tools
+# (A stamp of our own: cmake leaves an unchanged CMakeCache.txt as it was.)
+$(BUILD)/configured.stamp: Makefile | tools
 	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(WERROR)
 	@touch $@
 
-program: tools $(BUILD)/CMakeCache.txt
+program: tools $(BUILD)/configured.stamp
 	cmake --build $(BUILD) -j $(JOBS) --target heatsink
 
-build: tools $(BUILD)/CMakeCache.txt
+build: tools $(BUILD)/configured.stamp
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: program
