@@ -1,45 +1,106 @@
-# make run    builds (Release) and starts the program
-# make test   builds and runs every test: unit, screen and end-to-end
+# make         builds the program, build/heatsink (Release)
+# make run     builds the program alone and starts it
+# make test    builds and runs every test: unit, screen and end-to-end
+# make help    lists every target
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CLANG_FORMAT ?= clang-format
+# Warnings are errors in every build made from here (and so in CI); a plain
+# cmake build leaves them warnings, and CXXFLAGS=-Wno-error always wins.
+WERROR := -DHEATSINK_WERROR=ON
+# The package is built with the distribution's own flags (hardening included:
+# fortify, stack protector, PIE, full RELRO) and the build type None, so that
+# nothing of ours overrides them.
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+
+# Every recipe runs a parallel build of its own (cmake --build -j); two of
+# them in one build tree at once would trip over each other, so under make -j
+# the targets still run one after the other, in the order of their
+# prerequisites.
+.NOTPARALLEL:
 
 .PHONY: run test build tools bench fuzz asan install clean
+.PHONY: all program help package format format-check tools-package tools-format
+
+all: program
 
 tools:
 	@./tools/ensure-tools.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release
+tools-package:
+	@./tools/ensure-tools.sh --package
 
-build: tools $(BUILD)/CMakeCache.txt
+tools-format:
+	@./tools/ensure-tools.sh --format
+
+# Configures only after the tools are there; again when this file changes.
+# (A stamp of our own: cmake leaves an unchanged CMakeCache.txt as it was.)
+$(BUILD)/configured.stamp: Makefile | tools
+	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(WERROR)
+	@touch $@
+
+program: tools $(BUILD)/configured.stamp
+	cmake --build $(BUILD) -j $(JOBS) --target heatsink
+
+build: tools $(BUILD)/configured.stamp
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: program
 	./$(BUILD)/heatsink
 
+# ctest lists skipped tests without their reasons; show-skips prints them.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); \
+	  status=$$?; ./tools/show-skips.sh $(BUILD); exit $$status
 
 # The unit, screen and random-key tests under AddressSanitizer and UBSan.
 asan: tools
-	cmake -S . -B build-asan -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_SANITIZE=ON
+	cmake -S . -B build-asan -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_SANITIZE=ON $(WERROR)
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -E '^e2e\.'
 
 bench:
 	@./tools/ensure-tools.sh --bench
-	cmake -S . -B build-bench -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF
+	cmake -S . -B build-bench -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run-benchmarks
 
 fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_FUZZ=ON -DHEATSINK_TESTS=OFF
+	CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_FUZZ=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-fuzz -j $(JOBS)
 	cmake --build build-fuzz --target run-fuzzers
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
+# build-package/heatsink_<version>_<arch>.deb, checked with lintian by CI.
+package: tools-package
+	cmake -S . -B build-package -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None -DHEATSINK_TESTS=OFF $(WERROR) \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack -G DEB
+
+format-check: tools-format
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+
+format: tools-format
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+
+help:
+	@echo "make               build the program, $(BUILD)/heatsink"
+	@echo "make run           build the program alone and start it"
+	@echo "make test          build everything and run every test"
+	@echo "make asan          the tests under AddressSanitizer and UBSan"
+	@echo "make bench         benchmarks with their targets"
+	@echo "make fuzz          libFuzzer targets (clang)"
+	@echo "make package       Debian package in build-package/"
+	@echo "make format-check  fail on any difference from .clang-format"
+	@echo "make format        apply .clang-format to every source file"
+	@echo "make install       install under PREFIX (default /usr/local)"
+	@echo "make clean         remove the build trees"
+
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-package

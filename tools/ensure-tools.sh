@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs what building and testing need and a fresh machine may lack,
 # only when it is missing. Needs apt-get and root (or sudo) to install.
+# --bench, --package and --format add what make bench, make package and
+# make format-check need.
 set -eu
 
 missing=""
@@ -14,6 +16,17 @@ need python3 python3
 if [ "${1:-}" = "--bench" ]; then
   [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
   [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/curses.h ] || missing="$missing libncurses-dev"
+fi
+if [ "${1:-}" = "--package" ]; then
+  need cpack cmake
+  need lintian lintian
+  need dpkg-shlibdeps dpkg-dev
+  need fakeroot fakeroot
+  need file file
+  need gzip gzip
+fi
+if [ "${1:-}" = "--format" ]; then
+  need clang-format clang-format
 fi
 [ -z "$missing" ] && exit 0
 

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "posix/hand_over.h"
 #include "posix/posix_terminal.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 extern char** environ;
@@ -57,6 +58,7 @@ int RunSession(heatsink::PosixTerminal& terminal, heatsink::Session& session, ch
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = heatsink::AnswerCommandLine(argc, argv, stdout)) return *answered;
   // A write past a file-size limit then fails with EFBIG, which a save
   // reports as "Disk full", instead of killing the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -10,7 +10,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import uuid
 
 
 class Pane:
@@ -18,7 +17,9 @@ class Pane:
         self.binary = os.path.abspath(binary)
         self.workdir = tempfile.mkdtemp(prefix="heatsink-e2e-")
         self.cwd = cwd or self.workdir
-        self.socket = "heatsink-" + uuid.uuid4().hex[:12]
+        # The server's socket lives in the work folder, which close() removes:
+        # tmux -L would leave a dead socket in /tmp/tmux-UID/ after every test.
+        self.socket = os.path.join(self.workdir, "tmux")
         self.width, self.height = width, height
         self.env = env or {}
         self.args = list(args)
@@ -39,7 +40,7 @@ class Pane:
         return False
 
     def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
                               check=check, capture_output=True, text=True)
 
     def start(self):
@@ -218,15 +219,26 @@ def process_alive(pid):
         return False
 
 
+class Skip(Exception):
+    """Raised by a test that cannot run here; the message says why."""
+
+
+# ctest counts a script that skipped every test as skipped (SKIP_RETURN_CODE).
+SKIPPED_ALL = 77
+
+
 def main(tests):
     """Runs the test functions given, each with the binary path; exit 1 on failure."""
     binary = sys.argv[1]
-    failed = 0
+    failed = skipped = 0
     for test in tests:
         try:
             test(binary)
             print(f"ok   {test.__name__}")
+        except Skip as why:
+            skipped += 1
+            print(f"skip {test.__name__}: {why}")
         except Exception as error:  # noqa: BLE001 - report every failure and go on
             failed += 1
             print(f"FAIL {test.__name__}: {error}")
-    sys.exit(1 if failed else 0)
+    sys.exit(1 if failed else SKIPPED_ALL if skipped == len(tests) else 0)

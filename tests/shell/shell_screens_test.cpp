@@ -24,6 +24,9 @@ struct ScreenCase {
   const char* keys;  // from the start of the system
 };
 
+// Names the case in test lists (ctest shows the printed value, not the raw bytes).
+void PrintTo(const ScreenCase& screen_case, std::ostream* out) { *out << screen_case.name; }
+
 class ShellScreens : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ShellScreens, MatchesExpectedDump) {
@@ -39,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"tutorial_page1", "  1y"}, ScreenCase{"tutorial_page2", "  1y "},
                       ScreenCase{"tutorial_page3", "  1y  "},
                       ScreenCase{"equation_summary", "  1y   "},
-                      ScreenCase{"method_menu", "  1n "}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+                      ScreenCase{"method_menu", "  1n "}));
 
 TEST(MainMenu, PromptAndBoxPlaces) {
   Harness h;

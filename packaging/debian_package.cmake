@@ -1,0 +1,65 @@
+# What `cmake --install` puts in place besides the program, and the Debian
+# package made from it by `make package` (CPack): the man page compressed the
+# way Debian wants it, the copyright file and the changelog.
+
+set(HEATSINK_MAINTAINER "heatsink maintainers <maintainers@heatsink.example>"
+    CACHE STRING "The package's maintainer, as \"Name <address>\"")
+
+# gzip -9n: best compression, and no file name or time inside, so that the
+# same page always gives the same bytes.
+find_program(GZIP_PROGRAM gzip)
+function(heatsink_gzipped_file source name destination)
+  if(GZIP_PROGRAM)
+    set(copy ${PROJECT_BINARY_DIR}/packaging/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+      COMMAND ${GZIP_PROGRAM} -9nf ${copy}
+      DEPENDS ${source} VERBATIM)
+    add_custom_target(heatsink_${name}_gz ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination})
+  else()
+    install(FILES ${source} DESTINATION ${destination} RENAME ${name})
+  endif()
+endfunction()
+
+heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/heatsink.1 heatsink.1 ${CMAKE_INSTALL_MANDIR}/man1)
+# The changelog carries the project version, so the package and its history agree.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.in @ONLY)
+heatsink_gzipped_file(${PROJECT_BINARY_DIR}/packaging/changelog.in changelog ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A stripped install (the package's) also drops the compiler's notes, as
+# Debian's own packages do.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/heatsink\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME heatsink)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT ${HEATSINK_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${HEATSINK_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "find how good a heat sink must be for a semiconductor device")
+set(CPACK_PACKAGE_DESCRIPTION
+    "heatsink is a full-screen text-mode engineering aid for electronics designers.
+From temperatures, the power a device dissipates and its thermal resistances
+it computes the largest sink-to-ambient thermal resistance a heat sink may
+have, or the largest case-to-ambient resistance for clip-on sinks. Tables of
+interface resistances for six package outlines give the default interface
+resistance. Calculations can be saved to small text files and loaded again.
+It draws an 80x25 colour screen in any UTF-8 terminal.")
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends comes from the libraries the program really links (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
