@@ -13,33 +13,18 @@
 namespace heatsink {
 namespace {
 
-struct FilePrompts {
-  std::string_view save;
-  std::string_view load;
-  int message_row;  // "This file was saved utilizing method "
-};
-
-constexpr FilePrompts kAtoCPrompts = {"Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')",
-                                      "Enter a filename to LOAD (8 letters max. -ex.,'FORMULA')",
-                                      21};
-constexpr FilePrompts kMethodDPrompts = {
-    "Enter a filename to save (8 letters max. -ex.,'FORMULA1')",
-    "Enter filename to load (8 letters max. -ex.,'FORMULA')", 22};
-
-const FilePrompts& Prompts(Method method) {
-  return method == Method::D ? kMethodDPrompts : kAtoCPrompts;
-}
-
 constexpr int kNoticeRow = 24;
 
 // A failed load ends where it loses nothing: at the result menu it came
 // from, with the record and the form as they were. From the load-first
-// prompt, and for an A-C name with no file behind it, at the method menu.
+// prompt, and for a name with no file behind it where the variant says so,
+// at the method menu.
 Next LoadFailed(const Session& session, Method method, const FileError& failure) {
   const bool from_result_menu = session.calc.PreEntry == 0;
-  const bool missing_for_a_to_c = failure.number == error::kFileNotFound && method != Method::D;
-  Next next = from_result_menu && !missing_for_a_to_c ? Go(ScreenId::ResultMenu, method)
-                                                      : Go(ScreenId::MethodMenu);
+  const bool missing_ends_at_menu = failure.number == error::kFileNotFound &&
+                                    VariantOf(method).file.missing_file_ends_at_method_menu;
+  Next next = from_result_menu && !missing_ends_at_menu ? Go(ScreenId::ResultMenu, method)
+                                                        : Go(ScreenId::MethodMenu);
   next.text = "FILE NOT LOADED: ";
   next.text.append(ErrorMessage(failure.number));
   return next;
@@ -55,6 +40,17 @@ void OtherMethodMessage(Console& console, int row, Method file_method) {
   console.SetColor(color::kBlinkPrompt);
   console.CenterText("Press any key...", 23);
   console.SetColor(color::kText.WithBorder(Border::LightGrey));
+}
+
+// After the key of the other-method message.
+Next OtherMethodRoad(Session& session, Method method) {
+  const CalcFileRoads& file = VariantOf(method).file;
+  for (int row : file.other_method_blanked) BlankRow(session.console, row);
+  if (!file.other_method_back_to_result_menu || session.calc.PreEntry == 1)
+    return Go(ScreenId::MethodMenu);
+  BlankRow(session.console, 22);
+  BlankRow(session.console, 23);
+  return Go(ScreenId::ResultMenu, method);
 }
 
 }  // namespace
@@ -78,8 +74,9 @@ Next SaveCalculation(Session& session, Method method) {
   Console& console = session.console;
   session.errors.SetScreenHandler(ResultMenuHandlerCode(MethodNumber(method)));
   ClearFileNotice(console);
-  const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).save));
-  const SavedCalc saved = SavedCalcFromState(session.calc, VariantOf(method).method_d_form);
+  const CalcVariant& variant = VariantOf(method);
+  const std::string path = SavedCalcFileName(LineEntry(console, variant.file.save_prompt));
+  const SavedCalc saved = SavedCalcFromState(session.calc, variant.method_d_form);
   Next next = Go(ScreenId::ResultMenu, method);
   if (const FileStatus written = WriteSavedCalcFile(path, SavedCalcLine(saved)); !written) {
     next.text = "FILE NOT SAVED: ";
@@ -95,39 +92,30 @@ Next SaveCalculation(Session& session, Method method) {
 Next LoadCalculation(Session& session, Method method, const Next& continuation) {
   Console& console = session.console;
   CalcState& calc = session.calc;
+  const CalcFileRoads& file = VariantOf(method).file;
   ClearFileNotice(console);
-  const std::string path = SavedCalcFileName(LineEntry(console, Prompts(method).load));
+  const std::string path = SavedCalcFileName(LineEntry(console, file.load_prompt));
   if (path == ".USR") return Go(ScreenId::MethodMenu);
-  if (method != Method::D) BlankRow(console, std::max(1, console.CursorRow() - 1));
-  // Method D too: whatever handler an earlier save left in force, the
-  // screens after a load need ErrorTrap.
+  if (file.load_blanks_row_above_cursor) BlankRow(console, std::max(1, console.CursorRow() - 1));
+  // Whatever handler an earlier save left in force, the screens after a
+  // load need ErrorTrap.
   session.errors.SetErrorTrap();
 
   // Nothing is taken from a file unless the whole of it is good.
   const FileResult<SavedCalc> read = ReadSavedCalcFile(path);
   if (!read) return LoadFailed(session, method, FileError{read.error()});
   const SavedCalc& saved = read.value();
-  // The method-D result menu has set Method to 4 already; the form is what counts.
-  const float wanted = method == Method::D ? MethodValue(Method::D) : calc.Method;
+  const float wanted = file.load_wants_method ? MethodValue(*file.load_wants_method) : calc.Method;
   if (saved.file_method == wanted) {
     ApplySavedCalc(saved, calc);
-    if (method == Method::D) BlankRow(console, 23);
+    if (file.good_load_blanks_row) BlankRow(console, *file.good_load_blanks_row);
     return continuation;
   }
 
   // A read file always names one of the four methods.
-  OtherMethodMessage(console, Prompts(method).message_row, *MethodFromNumber(saved.file_method));
+  OtherMethodMessage(console, file.other_method_row, *MethodFromNumber(saved.file_method));
   console.WaitAnyKey();
-  if (method == Method::D) {
-    BlankRow(console, 22);
-    BlankRow(console, 23);
-    return Go(ScreenId::MethodMenu);
-  }
-  BlankRow(console, 21);
-  if (calc.PreEntry == 1) return Go(ScreenId::MethodMenu);
-  BlankRow(console, 22);
-  BlankRow(console, 23);
-  return Go(ScreenId::ResultMenu, method);
+  return OtherMethodRoad(session, method);
 }
 
 }  // namespace heatsink

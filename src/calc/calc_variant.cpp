@@ -13,6 +13,9 @@ constexpr CalcField kAtoCCleared[] = {&CalcState::Tj,  &CalcState::Ta,  &CalcSta
 constexpr CalcField kMethodDCleared[] = {&CalcState::Tj, &CalcState::Ta, &CalcState::Pd,
                                          &CalcState::Rjc, &CalcState::Rca};
 
+constexpr int kAtoCOtherMethodBlanked[] = {21};
+constexpr int kMethodDOtherMethodBlanked[] = {22, 23};
+
 constexpr CalcVariant kAtoC = {
     .result = &CalcState::Rsa,
     .result_label = "RΘsa",
@@ -26,6 +29,18 @@ constexpr CalcVariant kAtoC = {
     .menu_records_method = std::nullopt,
     .after_load = ScreenId::MethodForm,
     .zeroed_on_exit = nullptr,
+    .file =
+        {
+            .save_prompt = "Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')",
+            .load_prompt = "Enter a filename to LOAD (8 letters max. -ex.,'FORMULA')",
+            .load_blanks_row_above_cursor = true,
+            .load_wants_method = std::nullopt,
+            .good_load_blanks_row = std::nullopt,
+            .missing_file_ends_at_method_menu = true,
+            .other_method_row = 21,
+            .other_method_blanked = kAtoCOtherMethodBlanked,
+            .other_method_back_to_result_menu = true,
+        },
 };
 
 constexpr CalcVariant kMethodD = {
@@ -41,6 +56,18 @@ constexpr CalcVariant kMethodD = {
     .menu_records_method = Method::D,
     .after_load = ScreenId::ResultMenu,
     .zeroed_on_exit = &CalcState::Rca,
+    .file =
+        {
+            .save_prompt = "Enter a filename to save (8 letters max. -ex.,'FORMULA1')",
+            .load_prompt = "Enter filename to load (8 letters max. -ex.,'FORMULA')",
+            .load_blanks_row_above_cursor = false,
+            .load_wants_method = Method::D,
+            .good_load_blanks_row = 23,
+            .missing_file_ends_at_method_menu = false,
+            .other_method_row = 22,
+            .other_method_blanked = kMethodDOtherMethodBlanked,
+            .other_method_back_to_result_menu = false,
+        },
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 
+#include "calc/calc_variant.h"
 #include "calc/methods.h"
 #include "console/cp437.h"
 #include "console/number_format.h"
@@ -88,6 +90,13 @@ void Apply(const std::vector<float>& values, CalcState& c, const std::array<Fiel
   for (std::size_t i = 0; i < N; ++i) c.*fields[i] = values[i];
 }
 
+// A file holds the form of values its method's variant writes; a number
+// that names no method, the A-C form.
+bool HoldsMethodDForm(float file_method) {
+  const std::optional<Method> method = MethodFromNumber(file_method);
+  return method && VariantOf(*method).method_d_form;
+}
+
 }  // namespace
 
 SavedCalc SavedCalcFromState(const CalcState& c, bool method_d_form) {
@@ -95,7 +104,7 @@ SavedCalc SavedCalcFromState(const CalcState& c, bool method_d_form) {
 }
 
 void ApplySavedCalc(const SavedCalc& saved, CalcState& c) {
-  if (saved.file_method == MethodValue(Method::D)) {
+  if (HoldsMethodDForm(saved.file_method)) {
     Apply(saved.values, c, kMethodDFields);
   } else {
     Apply(saved.values, c, kAtoCFields);
@@ -124,7 +133,7 @@ FileResult<SavedCalc> ParseSavedCalc(std::string_view text) {
   if (!method) return FileError{method.error()};
   const float m = read.file_method = method.value();
   if (!MethodFromNumber(m)) return FileError{error::kIllegalFunctionCall};
-  read.values.resize(m == MethodValue(Method::D) ? kMethodDValueCount : kAtoCValueCount);
+  read.values.resize(HoldsMethodDForm(m) ? kMethodDValueCount : kAtoCValueCount);
   for (float& value : read.values) {
     FileResult<float> field = reader.Next();
     if (!field) return FileError{field.error()};
@@ -150,16 +159,16 @@ FileResult<SavedCalc> ReadSavedCalcFile(const std::string& path) {
   }
   std::string text;
   char buffer[1024];
-  int failure = 0;
+  std::optional<FileError> failure;
   while (text.size() <= kMaxSavedCalcBytes) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failure = ErrorFromErrno(errno);
+    if (got < 0) failure = FileError{ErrorFromErrno(errno)};
     if (got <= 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
-  if (failure != 0) return FileError{failure};
+  if (failure) return *failure;
   if (text.size() > kMaxSavedCalcBytes) return FileError{error::kIllegalFunctionCall};
   return ParseSavedCalc(text);
 }

@@ -110,6 +110,6 @@ float WithValue(const MaterialRow& row) {
   return IsNotAvailableRow(row) ? 0.0f : TextToNumber(row.WithCompound);
 }
 
-char RowLetter(int position) { return static_cast<char>(64 + position); }
+char RowLetter(int position) { return static_cast<char>('A' + position - 1); }
 
 }  // namespace heatsink

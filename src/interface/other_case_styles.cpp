@@ -14,9 +14,12 @@ namespace {
 constexpr ColorSetting kHeading = color::kHighlight;
 constexpr ColorSetting kBody = color::kText;
 
+// Whether the line ends behind a row's pieces.
+enum class RowEnd { LineEnd, RunsOn };
+
 struct GuideRow {
   std::vector<Piece> pieces;
-  bool line_end = true;
+  RowEnd end = RowEnd::LineEnd;
 };
 
 // Screen rows 2 to 18, one entry after the other.
@@ -52,7 +55,7 @@ const std::vector<GuideRow>& GuideRows() {
       // The body does not fit behind this heading and starts the next row itself.
       {{{"[6] ", kBody},
         {"Leadless Chip Carriers (LCC), Pin Grid Arrays (PGA), and other packages:", kHeading}},
-       false},
+       RowEnd::RunsOn},
       {{{"    for Gate Arrays and VLSI devices:  The interface thermal resistance is", kBody}}},
       {{{"    dependant upon the the type of adhesive, if needed, and the area of contact.",
          kBody}}},
@@ -67,7 +70,7 @@ const std::vector<GuideRow>& GuideRows() {
 void PrintGuideRow(Console& console, const GuideRow& row) {
   console.Print(row.pieces);
   console.SetColor(kBody);
-  if (row.line_end) console.PrintLine();
+  if (row.end == RowEnd::LineEnd) console.PrintLine();
 }
 
 }  // namespace

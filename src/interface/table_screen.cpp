@@ -63,7 +63,7 @@ void DrawMaterialRow(Console& console, int screen_row, int position, const Mater
   PrintAt(console, screen_row, 57, material.WithoutCompound);
   PrintAt(console, screen_row, 65, bar);
   PrintAt(console, screen_row, 71, material.WithCompound);
-  PrintAt(console, screen_row, 79, bar);
+  PrintAt(console, screen_row, Screen::kCols - 1, bar);
 }
 
 // The compound question stands on row 22, behind the material prompt.

@@ -44,7 +44,7 @@ void PowerPage(Console& console) {
   PrintLines(console, {"              the flow of heat",
                        "        ΣRΘ = the sum of the thermal resistances of the heat flow paths"});
   console.Print(Cp437("              across which ⌂T exists"));
-  console.MoveCursor(25, 1);
+  console.MoveCursor(Screen::kRows, 1);
   ContinueHere(console);
 }
 

@@ -58,7 +58,7 @@ void ClearWithBanner(Console& console) {
 
 void ContinueLine(Console& console) {
   console.SetColor(color::kGreyPrompt);
-  console.MoveCursor(25, 30);
+  console.MoveCursor(Screen::kRows, 30);
   console.Print("Press any key to continue...");
 }
 
