@@ -194,6 +194,16 @@ class Pane:
         self.send(" ")
         self.wait_for("Exit to main menu", row=16)
 
+    def leave_from_result_menu(self):
+        """From a result menu back through the method and main menus, and out
+        with status 0."""
+        self.send("x")
+        self.wait_for("Exit to main menu", row=16)
+        self.send("x")
+        self.wait_for("SELECT DESIRED OPTION", row=24)
+        self.send("x")
+        assert self.exit_status() == 0
+
 
 def _children(parent):
     found = []

@@ -26,15 +26,6 @@ LINE_A = b"1,125,25,30,1.5,.5,1.33,0,0\r\n"
 TO_RESULT_MENU_A = "  1n 1n125\r25\r30\r1.5\r.5\rn"
 
 
-def leave(p):
-    p.send("x")
-    p.wait_for("Exit to main menu", row=16)
-    p.send("x")
-    p.wait_for("SELECT DESIRED OPTION", row=24)
-    p.send("x")
-    assert p.exit_status() == 0
-
-
 def test_file_size_limit_is_reported_and_the_program_goes_on(binary):
     work = tempfile.mkdtemp(prefix="heatsink-fsize-")
     try:
@@ -59,7 +50,7 @@ def test_file_size_limit_is_reported_and_the_program_goes_on(binary):
             p.wait_for("Enter value for Tj < 125 >?", row=8)
             p.send("\r\r\r\r\rn")
             p.wait_for("SELECT:", row=22)
-            leave(p)
+            p.leave_from_result_menu()
             before, after = p.stty()
             assert before == after, (before, after)
         with open(os.path.join(work, "OLD.USR"), "rb") as f:
@@ -88,7 +79,7 @@ def test_protected_file_is_refused_and_a_link_stays_a_link(binary):
             p.send("sLNK")
             p.key("Enter")
             p.wait_gone("FILE NOT SAVED")
-            leave(p)
+            p.leave_from_result_menu()
         with open(keep, "rb") as f:
             assert f.read() == b"old\r\n"
         assert os.stat(keep).st_mode & 0o7777 == 0o444
@@ -190,7 +181,7 @@ def test_accented_name_is_utf8_on_disk_and_loads_back(binary):
             p.wait_for("Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')? café", row=23)
             p.key("Enter")
             p.wait_gone("Enter a filename to SAVE")
-            leave(p)
+            p.leave_from_result_menu()
         raw = os.listdir(work.encode())
         assert raw == ["café.USR".encode("utf-8")], raw
         with open(os.path.join(work, "café.USR"), "rb") as f:

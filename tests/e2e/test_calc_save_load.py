@@ -16,15 +16,6 @@ def answer(p, prompts):
         p.key("Enter")
 
 
-def leave(p):
-    p.send("x")
-    p.wait_for("Exit to main menu", row=16)
-    p.send("x")
-    p.wait_for("SELECT DESIRED OPTION", row=24)
-    p.send("x")
-    assert p.exit_status() == 0
-
-
 def test_save_then_load_in_a_new_run(binary):
     work = tempfile.mkdtemp(prefix="heatsink-save-")
     try:
@@ -45,7 +36,7 @@ def test_save_then_load_in_a_new_run(binary):
             p.wait_gone("Enter a filename to SAVE")
             rows = p.wait_for("SELECT:", row=22)
             assert rows[22].strip() == "" and rows[23].strip() == "", rows
-            leave(p)
+            p.leave_from_result_menu()
         with open(os.path.join(work, "MYCALC.USR"), "rb") as f:
             assert f.read() == b"1,125,25,30,1.5,.5,1.33,0,0\r\n"
         assert sorted(os.listdir(work)) == ["MYCALC.USR"], os.listdir(work)
@@ -69,7 +60,7 @@ def test_save_then_load_in_a_new_run(binary):
             assert rows[14].rstrip() == "The maximum RΘsa value calculated is--> 1.33 °C/W"
             p.send("n")
             p.wait_for("SELECT:", row=22)
-            leave(p)
+            p.leave_from_result_menu()
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
