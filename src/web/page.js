@@ -1,0 +1,541 @@
+// The page around the web edition: draws the cells the program presents on a
+// canvas, turns keyboard, paste and on-screen keyboard input into the bytes a
+// terminal would send, keeps the saved files in the browser's file store and
+// offers them in the Files panel. Linked in front of the program (--pre-js).
+'use strict';
+
+(function () {
+  const ROWS = 25;
+  const COLS = 80;
+  const FILES_DIR = '/files';
+  const BLINK_MS = 267; // the PC's text blink: about 1.9 on-off cycles a second
+
+  // The 16 PC text colours, in the PC's own order (1 is blue, 4 red).
+  const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa',
+    '#aa5500', '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555',
+    '#ff55ff', '#ffff55', '#ffffff'];
+
+  const shown = new Uint8Array(ROWS * COLS * 2); // what the canvas shows: code, colours
+  const cursor = { row: 1, col: 1, shape: 0 };
+  let glyphs = null;
+  let blinkOn = true;
+  let canvas = null;
+  let ctx = null;
+  let cellW = 9;
+  let cellH = 16;
+  let started = false;
+
+  // ---- keys -----------------------------------------------------------
+  const input = []; // chunks of bytes, each a whole key or a whole paste
+  let wakeProgram = null;
+  let programEnded = false;
+  const encoder = new TextEncoder();
+  // For the latency benchmark: when the keys now waiting were pressed.
+  const pressTimes = [];
+  const latencies = [];
+
+  function sendBytes(bytes, pressedAt) {
+    if (programEnded || bytes.length === 0) return;
+    input.push(bytes);
+    if (pressedAt !== undefined) pressTimes.push(pressedAt);
+    if (wakeProgram) {
+      const wake = wakeProgram;
+      wakeProgram = null;
+      wake();
+    }
+  }
+  function sendText(text, pressedAt) { sendBytes(encoder.encode(text), pressedAt); }
+
+  const FUNCTION_KEYS = {
+    F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
+    F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', F11: '\x1b[23~',
+    F12: '\x1b[24~',
+  };
+  const CURSOR_KEYS = { ArrowUp: 'A', ArrowDown: 'B', ArrowRight: 'C', ArrowLeft: 'D',
+    Home: 'H', End: 'F' };
+  const TILDE_KEYS = { Insert: 2, Delete: 3, PageUp: 5, PageDown: 6 };
+
+  // The bytes xterm sends for a key, or null for a key left to the browser.
+  function keyBytes(e) {
+    const k = e.key;
+    if (CURSOR_KEYS[k]) return e.ctrlKey ? '\x1b[1;5' + CURSOR_KEYS[k] : '\x1b[' + CURSOR_KEYS[k];
+    if (TILDE_KEYS[k]) return '\x1b[' + TILDE_KEYS[k] + '~';
+    if (FUNCTION_KEYS[k] && !e.ctrlKey && !e.altKey && !e.shiftKey) return FUNCTION_KEYS[k];
+    switch (k) {
+      case 'Enter': return '\r';
+      case 'Backspace': return '\x7f';
+      case 'Tab': return '\t';
+      case 'Escape': return '\x1b';
+    }
+    if (k.length !== 1 || e.metaKey) return null;
+    if (e.ctrlKey && !e.altKey) {
+      const c = k.toLowerCase();
+      if (c === 'v') return null; // the browser's paste
+      if (c >= 'a' && c <= 'z') return String.fromCharCode(c.charCodeAt(0) - 96);
+      return null;
+    }
+    if (e.altKey && !e.ctrlKey) {
+      // Alt with a letter or digit: the code, not what the layout makes of it.
+      const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
+      return m ? '\x1b' + (m[1] || m[2]).toLowerCase() : null;
+    }
+    if (e.ctrlKey) return null; // AltGr combinations come as input events
+    return k;
+  }
+
+  function onKeyDown(e) {
+    if (e.isComposing || e.keyCode === 229) return; // an input method: see onInput
+    const bytes = keyBytes(e);
+    if (bytes === null) return;
+    e.preventDefault();
+    sendText(bytes, e.timeStamp);
+  }
+
+  // On-screen keyboards and input methods deliver text, not keys.
+  function onInput(e) {
+    const area = e.target;
+    if (e.inputType === 'deleteContentBackward') sendText('\x7f');
+    else if (e.inputType === 'insertLineBreak') sendText('\r');
+    else if (e.data) sendText(e.data);
+    area.value = '';
+  }
+
+  function onPaste(e) {
+    e.preventDefault();
+    const text = (e.clipboardData || window.clipboardData).getData('text');
+    // A line break types Enter, as a terminal's paste does.
+    sendText(text.replace(/\r\n|\n/g, '\r'));
+  }
+
+  // ---- drawing --------------------------------------------------------
+  // Box-drawing codes 0xB3-0xDA: the weight of the line going up, right,
+  // down and left from the middle of the cell (1 single, 2 double).
+  const BOX = {
+    0xB3: [1, 0, 1, 0], 0xB4: [1, 0, 1, 1], 0xB5: [1, 0, 1, 2], 0xB6: [2, 0, 2, 1],
+    0xB7: [0, 0, 2, 1], 0xB8: [0, 0, 1, 2], 0xB9: [2, 0, 2, 2], 0xBA: [2, 0, 2, 0],
+    0xBB: [0, 0, 2, 2], 0xBC: [2, 0, 0, 2], 0xBD: [2, 0, 0, 1], 0xBE: [1, 0, 0, 2],
+    0xBF: [0, 0, 1, 1], 0xC0: [1, 1, 0, 0], 0xC1: [1, 1, 0, 1], 0xC2: [0, 1, 1, 1],
+    0xC3: [1, 1, 1, 0], 0xC4: [0, 1, 0, 1], 0xC5: [1, 1, 1, 1], 0xC6: [1, 2, 1, 0],
+    0xC7: [2, 1, 2, 0], 0xC8: [2, 2, 0, 0], 0xC9: [0, 2, 2, 0], 0xCA: [2, 2, 0, 2],
+    0xCB: [0, 2, 2, 2], 0xCC: [2, 2, 2, 0], 0xCD: [0, 2, 0, 2], 0xCE: [2, 2, 2, 2],
+    0xCF: [1, 2, 0, 2], 0xD0: [2, 1, 0, 1], 0xD1: [0, 2, 1, 2], 0xD2: [0, 1, 2, 1],
+    0xD3: [2, 1, 0, 0], 0xD4: [1, 2, 0, 0], 0xD5: [0, 2, 1, 0], 0xD6: [0, 1, 2, 0],
+    0xD7: [2, 1, 2, 1], 0xD8: [1, 2, 1, 2], 0xD9: [1, 0, 0, 1], 0xDA: [0, 1, 1, 0],
+  };
+  const SHADES = { 0xB0: 0.25, 0xB1: 0.5, 0xB2: 0.75 };
+
+  // Lines are drawn as rectangles on whole device pixels, so neighbouring
+  // cells join without gaps at any scale.
+  function drawBox(x, y, arms) {
+    const lw = Math.max(1, Math.round(cellW / 8));
+    const gap = Math.max(lw + 1, Math.round(cellW / 4));
+    const cx = x + Math.floor((cellW - lw) / 2);
+    const cy = y + Math.floor((cellH - lw) / 2);
+    const half = (w) => (w === 2 ? gap : 0);
+    // dir: 0 up, 1 right, 2 down, 3 left; the perpendicular sides of an arm
+    // are [before, after] in reading order (left/up first).
+    for (let dir = 0; dir < 4; ++dir) {
+      const weight = arms[dir];
+      if (!weight) continue;
+      const vertical = dir === 0 || dir === 2;
+      const sides = vertical ? [arms[3], arms[1]] : [arms[0], arms[2]];
+      const opposite = arms[(dir + 2) % 4];
+      const offsets = weight === 2 ? [-gap, gap] : [0];
+      for (const o of offsets) {
+        // How far past the middle (negative: short of it) the line starts.
+        let t0 = 0;
+        if (weight === 2) {
+          const near = o < 0 ? sides[0] : sides[1];
+          const far = o < 0 ? sides[1] : sides[0];
+          if (near) t0 = half(near);
+          else if (far) t0 = -half(far);
+        } else if (!opposite && (sides[0] || sides[1])) {
+          const g = Math.max(half(sides[0]), half(sides[1]));
+          t0 = sides[0] && sides[1] ? g : -g;
+        }
+        if (dir === 1) ctx.fillRect(cx + t0, cy + o, x + cellW - (cx + t0), lw);
+        else if (dir === 3) ctx.fillRect(x, cy + o, cx - t0 + lw - x, lw);
+        else if (dir === 2) ctx.fillRect(cx + o, cy + t0, lw, y + cellH - (cy + t0));
+        else ctx.fillRect(cx + o, y, lw, cy - t0 + lw - y);
+      }
+    }
+  }
+
+  function drawGlyph(code, x, y) {
+    const arms = BOX[code];
+    if (arms) return drawBox(x, y, arms);
+    const halfW = Math.floor(cellW / 2);
+    const halfH = Math.floor(cellH / 2);
+    switch (code) {
+      case 0xDB: return ctx.fillRect(x, y, cellW, cellH);
+      case 0xDC: return ctx.fillRect(x, y + halfH, cellW, cellH - halfH);
+      case 0xDD: return ctx.fillRect(x, y, halfW, cellH);
+      case 0xDE: return ctx.fillRect(x + halfW, y, cellW - halfW, cellH);
+      case 0xDF: return ctx.fillRect(x, y, cellW, halfH);
+    }
+    if (SHADES[code]) {
+      ctx.globalAlpha = SHADES[code];
+      ctx.fillRect(x, y, cellW, cellH);
+      ctx.globalAlpha = 1;
+      return;
+    }
+    ctx.fillText(glyphs[code], x + cellW / 2, y + cellH * 0.78);
+  }
+
+  function isBlank(code) { return code === 32 || code === 0 || code === 255; }
+
+  function drawCell(i) {
+    const code = shown[2 * i];
+    const attr = shown[2 * i + 1];
+    const x = (i % COLS) * cellW;
+    const y = Math.floor(i / COLS) * cellH;
+    ctx.fillStyle = PALETTE[(attr >> 4) & 7];
+    ctx.fillRect(x, y, cellW, cellH);
+    ctx.fillStyle = PALETTE[attr & 15];
+    if (!isBlank(code) && (blinkOn || !(attr & 0x80))) drawGlyph(code, x, y);
+    const row = Math.floor(i / COLS) + 1;
+    const col = (i % COLS) + 1;
+    if (cursor.shape && blinkOn && row === cursor.row && col === cursor.col) {
+      // Overwrite mode shows an underline, insert mode the lower half.
+      const h = cursor.shape === 1 ? Math.max(2, Math.round(cellH / 8)) : Math.ceil(cellH / 2);
+      ctx.fillRect(x, y + cellH - h, cellW, h);
+    }
+  }
+
+  function drawAll() { for (let i = 0; i < ROWS * COLS; ++i) drawCell(i); }
+
+  // The largest whole-pixel cells of the PC's 9:16 shape that fit the stage.
+  function layout() {
+    const stage = document.getElementById('stage');
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.min(stage.clientWidth / (COLS * 9), stage.clientHeight / (ROWS * 16));
+    cellW = Math.max(4, Math.floor(9 * scale * ratio));
+    cellH = Math.max(8, Math.floor(16 * scale * ratio));
+    canvas.width = cellW * COLS;
+    canvas.height = cellH * ROWS;
+    canvas.style.width = canvas.width / ratio + 'px';
+    canvas.style.height = canvas.height / ratio + 'px';
+    let size = cellH;
+    const family = '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", "Courier New", monospace';
+    ctx.font = size + 'px ' + family;
+    const width = ctx.measureText('M').width;
+    if (width > cellW) size = Math.floor(size * cellW / width);
+    ctx.font = size + 'px ' + family;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'alphabetic';
+    drawAll();
+  }
+
+  function present(ptr, row, col, shape) {
+    const cells = HEAPU8.subarray(ptr, ptr + shown.length);
+    const old = (cursor.row - 1) * COLS + (cursor.col - 1);
+    cursor.row = row;
+    cursor.col = col;
+    cursor.shape = shape;
+    for (let i = 0; i < ROWS * COLS; ++i) {
+      if (shown[2 * i] === cells[2 * i] && shown[2 * i + 1] === cells[2 * i + 1]) continue;
+      shown[2 * i] = cells[2 * i];
+      shown[2 * i + 1] = cells[2 * i + 1];
+      drawCell(i);
+    }
+    drawCell(old);
+    drawCell((row - 1) * COLS + (col - 1));
+    if (!started) {
+      started = true;
+      page.firstScreenAt = performance.now();
+    }
+    if (pressTimes.length) {
+      const drawnAt = performance.now();
+      const pressed = pressTimes.splice(0);
+      requestAnimationFrame((frameAt) => {
+        for (const t of pressed) latencies.push({ drawn: drawnAt - t, frame: frameAt - t });
+      });
+    }
+  }
+
+  function blink() {
+    blinkOn = !blinkOn;
+    for (let i = 0; i < ROWS * COLS; ++i) if (shown[2 * i + 1] & 0x80) drawCell(i);
+    if (cursor.shape) drawCell((cursor.row - 1) * COLS + (cursor.col - 1));
+  }
+
+  // ---- files ----------------------------------------------------------
+  let filesDirty = false;
+  let syncing = false;
+  let syncAgain = false;
+  let filesKept = true; // false when the browser gives no lasting store
+
+  function status(text) { document.getElementById('files-status').textContent = text; }
+
+  function syncFiles() {
+    filesDirty = false;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) status('Files could not be kept in this browser: they last until the page closes.');
+      if (syncAgain) { syncAgain = false; syncFiles(); }
+      listFiles();
+    });
+  }
+
+  // Writes under the file store make it dirty; the next wait for a key syncs.
+  function watchFileSystem() {
+    const close = FS.close;
+    FS.close = function (stream) {
+      if (stream && (stream.flags & 3) && String(stream.path).startsWith(FILES_DIR)) filesDirty = true;
+      return close.apply(this, arguments);
+    };
+    for (const name of ['rename', 'unlink']) {
+      const original = FS[name];
+      FS[name] = function () { filesDirty = true; return original.apply(this, arguments); };
+    }
+  }
+
+  function savedFiles() {
+    return FS.readdir(FILES_DIR).filter((n) => /\.USR$/i.test(n)).map((name) => {
+      const st = FS.stat(FILES_DIR + '/' + name);
+      return { name, size: st.size, mtime: new Date(st.mtime) };
+    }).filter((f) => FS.isFile(FS.stat(FILES_DIR + '/' + f.name).mode))
+      .sort((a, b) => a.name.localeCompare(b.name));
+  }
+
+  function button(text, action) {
+    const b = document.createElement('button');
+    b.textContent = text;
+    b.tabIndex = -1;
+    b.addEventListener('click', () => { action(); focusScreen(); });
+    return b;
+  }
+
+  function listFiles() {
+    const body = document.getElementById('file-list');
+    body.textContent = '';
+    let files = [];
+    try { files = savedFiles(); } catch (e) { /* the store is not mounted yet */ }
+    for (const f of files) {
+      const tr = document.createElement('tr');
+      tr.dataset.name = f.name;
+      const name = document.createElement('td');
+      name.textContent = f.name;
+      const size = document.createElement('td');
+      size.className = 'size';
+      size.textContent = f.size + ' B';
+      const date = document.createElement('td');
+      date.textContent = f.mtime.toLocaleString();
+      const actions = document.createElement('td');
+      actions.append(button('Download', () => download(f.name)),
+        button('Delete', () => remove(f.name)));
+      tr.append(name, size, date, actions);
+      body.append(tr);
+    }
+    if (!files.length) body.innerHTML = '<tr><td class="note">No saved files yet.</td></tr>';
+  }
+
+  function download(name) {
+    const bytes = FS.readFile(FILES_DIR + '/' + name);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function remove(name) {
+    if (!window.confirm('Delete ' + name + '?')) return;
+    FS.unlink(FILES_DIR + '/' + name);
+    syncFiles();
+  }
+
+  // A saved file is one short line; anything far larger is not one.
+  const MAX_UPLOAD = 64 * 1024;
+
+  async function upload(fileList) {
+    const taken = [];
+    for (const file of fileList) {
+      const base = file.name.replace(/^.*[\\/]/, '');
+      const m = /^([^/\0]+)\.usr$/i.exec(base);
+      if (!m || m[1].startsWith('.')) { status(base + ': only .USR files are taken.'); continue; }
+      if (file.size > MAX_UPLOAD) { status(base + ': too large for a saved calculation.'); continue; }
+      // The program names its files NAME.USR; the extension is made to match.
+      const name = m[1] + '.USR';
+      FS.writeFile(FILES_DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
+      taken.push(name);
+    }
+    if (taken.length) { status('Added ' + taken.join(', ') + '.'); syncFiles(); }
+  }
+
+  function setUpFilesPanel() {
+    const toggle = document.getElementById('files-button');
+    toggle.addEventListener('click', () => {
+      const open = document.body.classList.toggle('files-open');
+      toggle.setAttribute('aria-expanded', String(open));
+      listFiles();
+      layout();
+      focusScreen();
+    });
+    const picker = document.getElementById('upload');
+    document.getElementById('upload-button').addEventListener('click', () => picker.click());
+    picker.addEventListener('change', async () => {
+      await upload(picker.files);
+      picker.value = '';
+      focusScreen();
+    });
+    const stop = (e) => { e.preventDefault(); e.stopPropagation(); };
+    window.addEventListener('dragover', (e) => { stop(e); document.body.classList.add('dragging'); });
+    window.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+    window.addEventListener('drop', (e) => {
+      stop(e);
+      document.body.classList.remove('dragging');
+      if (e.dataTransfer && e.dataTransfer.files.length) upload(e.dataTransfer.files);
+      focusScreen();
+    });
+  }
+
+  function mountFiles() {
+    FS.mkdir(FILES_DIR);
+    try {
+      FS.mount(IDBFS, {}, FILES_DIR);
+    } catch (e) {
+      filesKept = false;
+    }
+    FS.chdir(FILES_DIR);
+    watchFileSystem();
+    if (!filesKept || typeof indexedDB === 'undefined') {
+      status('This browser keeps no files: they last until the page closes.');
+      return;
+    }
+    addRunDependency('heatsink-files');
+    FS.syncfs(true, (err) => {
+      if (err) status('This browser keeps no files: they last until the page closes.');
+      listFiles();
+      removeRunDependency('heatsink-files');
+    });
+  }
+
+  // ---- the end and the bell -------------------------------------------
+  let audio = null;
+  function bell() {
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator();
+      const gain = audio.createGain();
+      tone.frequency.value = 800;
+      gain.gain.value = 0.1;
+      tone.connect(gain).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.15);
+    } catch (e) { /* no sound on this device */ }
+  }
+
+  function ended(exitStatus) {
+    programEnded = true;
+    page.exitStatus = exitStatus;
+    input.length = 0;
+    if (filesDirty) syncFiles();
+    const again = document.getElementById('again');
+    again.style.display = 'inline-block';
+    again.focus();
+  }
+
+  function focusScreen() {
+    if (!programEnded) document.getElementById('keys').focus({ preventScroll: true });
+  }
+
+  // ---- what the program calls (web_terminal.cpp) ------------------------
+  const page = {
+    firstScreenAt: null,
+    exitStatus: null,
+    present,
+    waitForInput(wakeUp) {
+      if (filesDirty) syncFiles();
+      if (input.length) wakeUp();
+      else wakeProgram = wakeUp;
+    },
+    takeInput(buffer, capacity) {
+      if (!input.length) return 0;
+      let chunk = input[0];
+      if (chunk.length > capacity) {
+        input[0] = chunk.subarray(capacity);
+        chunk = chunk.subarray(0, capacity);
+      } else {
+        input.shift();
+      }
+      HEAPU8.set(chunk, buffer);
+      return chunk.length;
+    },
+    discardInput() { input.length = 0; pressTimes.length = 0; },
+    bell,
+    ended,
+
+    // For the tests: the cells as the canvas shows them, in the screen
+    // model's dump format (25 rows of text, a blank line, 25 rows of colours).
+    dump() {
+      if (!page.firstScreenAt) return null;
+      let text = '';
+      let attrs = '';
+      for (let r = 0; r < ROWS; ++r) {
+        let runs = [];
+        let start = 0;
+        for (let c = 0; c < COLS; ++c) {
+          text += glyphs[shown[2 * (r * COLS + c)]];
+          const a = shown[2 * (r * COLS + c) + 1];
+          const next = c + 1 < COLS ? shown[2 * (r * COLS + c + 1) + 1] : -1;
+          if (next === a) continue;
+          runs.push((start + 1) + '-' + (c + 1) + ' ' + (a & 15) + '/' + ((a >> 4) & 7) +
+            (a & 0x80 ? '*' : ''));
+          start = c + 1;
+        }
+        text += '\n';
+        attrs += runs.join(', ') + '\n';
+      }
+      return text + '\n' + attrs;
+    },
+    modelDump() { return UTF8ToString(Module._heatsink_model_dump()); },
+    cursor() { return Object.assign({}, cursor); },
+    latencies() { return latencies.slice(); },
+    clearLatencies() { latencies.length = 0; },
+    keyBytes,
+    sendText,
+    files() { return savedFiles().map((f) => ({ name: f.name, size: f.size })); },
+    filesSynced() { return !filesDirty && !syncing; },
+    memory() {
+      return { bytes: wasmMemory.buffer.byteLength, heapInUse: Module._heatsink_heap_in_use() };
+    },
+  };
+  Module.heatsinkPage = page;
+  window.heatsinkPage = page;
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(mountFiles);
+  Module.onRuntimeInitialized = function () {
+    glyphs = [];
+    for (let c = 0; c < 256; ++c) glyphs.push(UTF8ToString(Module._heatsink_glyph(c)));
+    canvas = document.getElementById('screen');
+    ctx = canvas.getContext('2d', { alpha: false });
+    layout();
+    window.addEventListener('resize', layout);
+    setInterval(blink, BLINK_MS);
+    const keys = document.getElementById('keys');
+    keys.addEventListener('keydown', onKeyDown);
+    keys.addEventListener('input', onInput);
+    keys.addEventListener('paste', onPaste);
+    // A tap or click on the screen gives it the keyboard (and brings up the
+    // on-screen keyboard on a touch device).
+    document.getElementById('stage').addEventListener('pointerup', focusScreen);
+    document.getElementById('again').addEventListener('click', () => {
+      if (syncing || filesDirty) {
+        syncFiles();
+        setTimeout(() => location.reload(), 300);
+      } else {
+        location.reload();
+      }
+    });
+    setUpFilesPanel();
+    listFiles();
+    focusScreen();
+  };
+})();
