@@ -4,6 +4,7 @@
 // offers them in the Files panel. Linked in front of the program (--pre-js).
 'use strict';
 
+performance.mark('heatsink:script-start');
 (function () {
   const ROWS = 25;
   const COLS = 80;
@@ -37,8 +38,8 @@
   function sendBytes(bytes, pressedAt) {
     if (programEnded || bytes.length === 0) return;
     input.push(bytes);
-    if (pressedAt !== undefined) pressTimes.push(pressedAt);
-    if (wakeProgram) {
+    if (pressedAt !== undefined && page.measureLatency) pressTimes.push(pressedAt);
+    if (wakeProgram && filesReady) {
       const wake = wakeProgram;
       wakeProgram = null;
       wake();
@@ -184,31 +185,72 @@
 
   function isBlank(code) { return code === 32 || code === 0 || code === 255; }
 
-  function drawCell(i) {
-    const code = shown[2 * i];
-    const attr = shown[2 * i + 1];
-    const x = (i % COLS) * cellW;
-    const y = Math.floor(i / COLS) * cellH;
-    ctx.fillStyle = PALETTE[(attr >> 4) & 7];
-    ctx.fillRect(x, y, cellW, cellH);
-    ctx.fillStyle = PALETTE[attr & 15];
-    if (!isBlank(code) && (blinkOn || !(attr & 0x80))) drawGlyph(code, x, y);
-    const row = Math.floor(i / COLS) + 1;
-    const col = (i % COLS) + 1;
-    if (cursor.shape && blinkOn && row === cursor.row && col === cursor.col) {
+  // Whether the font's advance can be stretched to the cell (letterSpacing),
+  // so a run of plain text is one drawing call.
+  let textAdvance = 0;
+
+  function glyphVisible(code, attr) { return !isBlank(code) && (blinkOn || !(attr & 0x80)); }
+
+  // Draws cells [c0, c1) of a row (0-based) from what is shown: backgrounds
+  // in runs, plain text in runs of one colour, other glyphs cell by cell.
+  function drawSpan(row, c0, c1) {
+    const base = row * COLS;
+    const y = row * cellH;
+    for (let c = c0; c < c1;) {
+      const bg = (shown[2 * (base + c) + 1] >> 4) & 7;
+      let end = c + 1;
+      while (end < c1 && ((shown[2 * (base + end) + 1] >> 4) & 7) === bg) ++end;
+      ctx.fillStyle = PALETTE[bg];
+      ctx.fillRect(c * cellW, y, (end - c) * cellW, cellH);
+      c = end;
+    }
+    for (let c = c0; c < c1;) {
+      const code = shown[2 * (base + c)];
+      const attr = shown[2 * (base + c) + 1];
+      if (!glyphVisible(code, attr)) { ++c; continue; }
+      ctx.fillStyle = PALETTE[attr & 15];
+      const plain = (code) => code > 32 && code < 127;
+      if (!textAdvance || !plain(code)) {
+        drawGlyph(code, c * cellW, y);
+        ++c;
+        continue;
+      }
+      let text = '';
+      let end = c;
+      for (; end < c1; ++end) {
+        const k = shown[2 * (base + end)];
+        const a = shown[2 * (base + end) + 1];
+        if ((a & 15) !== (attr & 15)) break;
+        if (plain(k) && glyphVisible(k, a)) text += glyphs[k];
+        else if (isBlank(k) || !glyphVisible(k, a)) text += ' ';
+        else break;
+      }
+      ctx.textAlign = 'left';
+      ctx.fillText(text, c * cellW + (cellW - textAdvance) / 2, y + cellH * 0.78);
+      ctx.textAlign = 'center';
+      c = end;
+    }
+    if (cursor.shape && blinkOn && cursor.row === row + 1 && cursor.col > c0 && cursor.col <= c1) {
       // Overwrite mode shows an underline, insert mode the lower half.
+      const attr = shown[2 * (base + cursor.col - 1) + 1];
       const h = cursor.shape === 1 ? Math.max(2, Math.round(cellH / 8)) : Math.ceil(cellH / 2);
-      ctx.fillRect(x, y + cellH - h, cellW, h);
+      ctx.fillStyle = PALETTE[attr & 15];
+      ctx.fillRect((cursor.col - 1) * cellW, y + cellH - h, cellW, h);
     }
   }
 
-  function drawAll() { for (let i = 0; i < ROWS * COLS; ++i) drawCell(i); }
+  function drawCell(i) { drawSpan(Math.floor(i / COLS), i % COLS, (i % COLS) + 1); }
+
+  function drawAll() { for (let r = 0; r < ROWS; ++r) drawSpan(r, 0, COLS); }
 
   // The largest whole-pixel cells of the PC's 9:16 shape that fit the stage.
   function layout() {
-    const stage = document.getElementById('stage');
+    // The stage is the window less the bar and the open panel (shell.html);
+    // reckoned, not measured, so that no layout is forced before the first screen.
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.min(stage.clientWidth / (COLS * 9), stage.clientHeight / (ROWS * 16));
+    const width = window.innerWidth - (document.body.classList.contains('files-open') ? 320 : 0);
+    const height = window.innerHeight - 36;
+    const scale = Math.min(width / (COLS * 9), height / (ROWS * 16));
     cellW = Math.max(4, Math.floor(9 * scale * ratio));
     cellH = Math.max(8, Math.floor(16 * scale * ratio));
     canvas.width = cellW * COLS;
@@ -218,36 +260,49 @@
     let size = cellH;
     const family = '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", "Courier New", monospace';
     ctx.font = size + 'px ' + family;
-    const width = ctx.measureText('M').width;
-    if (width > cellW) size = Math.floor(size * cellW / width);
+    const advance = ctx.measureText('M').width;
+    if (advance > cellW) size = Math.floor(size * cellW / advance);
     ctx.font = size + 'px ' + family;
+    textAdvance = ctx.measureText('M').width;
+    if ('letterSpacing' in ctx) ctx.letterSpacing = (cellW - textAdvance) + 'px';
+    else textAdvance = 0;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'alphabetic';
-    drawAll();
+    if (started) drawAll();
   }
 
   function present(ptr, row, col, shape) {
+    if (!started) performance.mark('heatsink:first-present');
     const cells = HEAPU8.subarray(ptr, ptr + shown.length);
     const old = (cursor.row - 1) * COLS + (cursor.col - 1);
     cursor.row = row;
     cursor.col = col;
     cursor.shape = shape;
-    for (let i = 0; i < ROWS * COLS; ++i) {
-      if (shown[2 * i] === cells[2 * i] && shown[2 * i + 1] === cells[2 * i + 1]) continue;
-      shown[2 * i] = cells[2 * i];
-      shown[2 * i + 1] = cells[2 * i + 1];
-      drawCell(i);
+    for (let r = 0; r < ROWS; ++r) {
+      let first = -1;
+      let last = -1;
+      for (let i = r * COLS; i < (r + 1) * COLS; ++i) {
+        if (shown[2 * i] === cells[2 * i] && shown[2 * i + 1] === cells[2 * i + 1]) continue;
+        shown[2 * i] = cells[2 * i];
+        shown[2 * i + 1] = cells[2 * i + 1];
+        if (first < 0) first = i - r * COLS;
+        last = i - r * COLS;
+      }
+      if (first >= 0) drawSpan(r, first, last + 1);
     }
     drawCell(old);
     drawCell((row - 1) * COLS + (col - 1));
     if (!started) {
       started = true;
       page.firstScreenAt = performance.now();
+      performance.mark('heatsink:first-screen');
     }
-    if (pressTimes.length) {
+    if (pressTimes.length && page.measureLatency) {
       const drawnAt = performance.now();
       const pressed = pressTimes.splice(0);
-      requestAnimationFrame((frameAt) => {
+      // The animation frame after the drawing is the one that shows it.
+      requestAnimationFrame(() => {
+        const frameAt = performance.now();
         for (const t of pressed) latencies.push({ drawn: drawnAt - t, frame: frameAt - t });
       });
     }
@@ -395,6 +450,19 @@
     });
   }
 
+  // The store is read in while the first screens show: the program starts at
+  // once, and keys reach it only once the saved files are in place.
+  let filesReady = false;
+  function filesLoaded() {
+    filesReady = true;
+    listFiles();
+    if (wakeProgram && input.length) {
+      const wake = wakeProgram;
+      wakeProgram = null;
+      wake();
+    }
+  }
+
   function mountFiles() {
     FS.mkdir(FILES_DIR);
     try {
@@ -406,13 +474,12 @@
     watchFileSystem();
     if (!filesKept || typeof indexedDB === 'undefined') {
       status('This browser keeps no files: they last until the page closes.');
+      filesLoaded();
       return;
     }
-    addRunDependency('heatsink-files');
     FS.syncfs(true, (err) => {
       if (err) status('This browser keeps no files: they last until the page closes.');
-      listFiles();
-      removeRunDependency('heatsink-files');
+      filesLoaded();
     });
   }
 
@@ -448,15 +515,16 @@
   // ---- what the program calls (web_terminal.cpp) ------------------------
   const page = {
     firstScreenAt: null,
+    measureLatency: false, // the benchmark's switch
     exitStatus: null,
     present,
     waitForInput(wakeUp) {
       if (filesDirty) syncFiles();
-      if (input.length) wakeUp();
+      if (input.length && filesReady) wakeUp();
       else wakeProgram = wakeUp;
     },
     takeInput(buffer, capacity) {
-      if (!input.length) return 0;
+      if (!input.length || !filesReady) return 0;
       let chunk = input[0];
       if (chunk.length > capacity) {
         input[0] = chunk.subarray(capacity);
@@ -509,9 +577,20 @@
   Module.heatsinkPage = page;
   window.heatsinkPage = page;
 
+  // The program's WebAssembly is inlined as base64; decoding it here, as any
+  // page would, spares the fetch of a data: URL the loader would make.
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    const text = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    WebAssembly.instantiate(bytes, imports).then((r) => receiveInstance(r.instance, r.module));
+    return {};
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(mountFiles);
   Module.onRuntimeInitialized = function () {
+    performance.mark('heatsink:runtime-ready');
     glyphs = [];
     for (let c = 0; c < 256; ++c) glyphs.push(UTF8ToString(Module._heatsink_glyph(c)));
     canvas = document.getElementById('screen');
@@ -534,8 +613,9 @@
         location.reload();
       }
     });
-    setUpFilesPanel();
-    listFiles();
+    // The Files panel is set up once the first screen is out.
+    setTimeout(() => { setUpFilesPanel(); listFiles(); }, 0);
     focusScreen();
+    performance.mark('heatsink:page-ready');
   };
 })();
