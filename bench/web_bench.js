@@ -26,48 +26,73 @@ function report(name, value, unit, target, ok) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.ceil(p * xs.length) - 1)];
 
-// A page that only decodes and instantiates a module of the same size as the
-// program's, whose one function returns at once: the floor of any load.
-function baselinePage(html) {
-  const m = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(html);
-  if (!m) throw new Error('no inlined WebAssembly in ' + htmlPath);
-  const size = Buffer.from(m[1], 'base64').length;
+const leb = (n) => { const out = []; do { let b = n & 0x7f; n >>>= 7; if (n) b |= 0x80; out.push(b); } while (n); return out; };
+
+// A section of the given id whose whole encoding (id, size, content) is total bytes.
+function sectionOf(id, total, content) {
+  let size = total - 2;
+  while (1 + leb(size).length + size !== total) --size;
+  return Buffer.concat([Buffer.from([id, ...leb(size)]), content(size)]);
+}
+
+// Modules of exactly size bytes whose one exported function f returns at
+// once: the rest is a custom section (nothing to compile), or, the other
+// way, no-ops in f's own body (as much code to compile as the program has).
+function floorModules(size) {
   const head = Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
-    7, 5, 1, 1, 0x66, 0, 0, 0x0a, 4, 1, 2, 0, 0x0b]);
-  // A custom section fills the module up to the same size.
-  const leb = (n) => { const out = []; do { let b = n & 0x7f; n >>>= 7; if (n) b |= 0x80; out.push(b); } while (n); return out; };
-  let payload = size - head.length - 2; // section id and name length "p"
-  let body = payload;
-  while (1 + leb(body).length + body !== size - head.length) body = size - head.length - 1 - leb(body).length;
-  const custom = Buffer.concat([Buffer.from([0, ...leb(body), 1, 0x70]), Buffer.alloc(body - 2)]);
-  const wasm = Buffer.concat([head, custom]);
-  if (wasm.length !== size) throw new Error(`baseline module is ${wasm.length} bytes, not ${size}`);
-  return { size, html: `<!doctype html><html><head><meta charset="utf-8"><title>baseline</title></head><body>
+    7, 5, 1, 1, 0x66, 0, 0]);
+  const code = Buffer.from([0x0a, 4, 1, 2, 0, 0x0b]);
+  const custom = Buffer.concat([head, code, sectionOf(0, size - head.length - code.length,
+    (n) => Buffer.concat([Buffer.from([1, 0x70]), Buffer.alloc(n - 2)]))]);
+  const noops = Buffer.concat([head, sectionOf(10, size - head.length, (n) => {
+    // count 1, then the body: its size, no locals, no-ops, end.
+    let body = n - 2;
+    while (1 + leb(body).length + body !== n) --body;
+    return Buffer.concat([Buffer.from([1, ...leb(body), 0]), Buffer.alloc(body - 2, 1), Buffer.from([0x0b])]);
+  })]);
+  for (const m of [custom, noops]) {
+    if (m.length !== size) throw new Error(`floor module is ${m.length} bytes, not ${size}`);
+    if (!WebAssembly.validate(m)) throw new Error('floor module does not validate');
+  }
+  return { custom, noops };
+}
+
+// A blank page that decodes and instantiates the module, as the program's
+// page does with its own, and calls f.
+function floorPage(wasm) {
+  return `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
 <script>
 const text = atob("${wasm.toString('base64')}");
 const bytes = new Uint8Array(text.length);
 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
 WebAssembly.instantiate(bytes).then((r) => { r.instance.exports.f(); window.baselineDone = performance.now(); });
-</script></body></html>` };
+</script></body></html>`;
 }
 
-async function loadTimes(browser, baselineUrl) {
+function inlinedWasmSize(html) {
+  const m = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(html);
+  if (!m) throw new Error('no inlined WebAssembly in ' + htmlPath);
+  return Buffer.from(m[1], 'base64').length;
+}
+
+async function timeOf(browser, url, done) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(done);
+  const t = await page.evaluate(done);
+  await page.close();
+  return t;
+}
+
+// Each on a fresh tab, taken in turn, so all meet the same browser state.
+async function loadTimes(browser, floorUrls) {
   const ours = [];
-  const floor = [];
-  // Alternating, each on a fresh tab, so both meet the same browser state.
+  const floors = floorUrls.map(() => []);
   for (let i = 0; i < LOADS; ++i) {
-    let page = await browser.newPage();
-    await page.goto(baselineUrl);
-    await page.waitForFunction(() => window.baselineDone !== undefined);
-    floor.push(await page.evaluate(() => window.baselineDone));
-    await page.close();
-    page = await browser.newPage();
-    await page.goto('file://' + htmlPath);
-    await waitForScreen(page, (d) => d.includes('Press any key to continue'), 'the maker screen');
-    ours.push(await page.evaluate(() => window.heatsinkPage.firstScreenAt));
-    await page.close();
+    for (let f = 0; f < floorUrls.length; ++f) floors[f].push(await timeOf(browser, floorUrls[f], 'window.baselineDone'));
+    ours.push(await timeOf(browser, 'file://' + htmlPath, 'window.heatsinkPage && window.heatsinkPage.firstScreenAt'));
   }
-  return { ours: median(ours), floor: median(floor) };
+  return { ours: median(ours), floors: floors.map(median) };
 }
 
 async function toValuePrompt(page) {
@@ -120,21 +145,33 @@ async function longRun(browser) {
 
 (async () => {
   const html = fs.readFileSync(htmlPath, 'utf8');
-  const size = fs.statSync(htmlPath).size;
+  const bytes = fs.statSync(htmlPath).size;
   const gz = zlib.gzipSync(fs.readFileSync(htmlPath), { level: 9 }).length;
-  report('heatsink.html', (size / 1024).toFixed(0), ' KB', 600, size <= 600 * 1024);
+  report('heatsink.html', (bytes / 1024).toFixed(0), ' KB', 600, bytes <= 600 * 1024);
   report('heatsink.html gzip -9', (gz / 1024).toFixed(0), ' KB', 250, gz <= 250 * 1024);
 
-  const base = baselinePage(html);
-  const baselinePath = path.join(path.dirname(htmlPath), 'bench-baseline.html');
-  fs.writeFileSync(baselinePath, base.html);
+  const size = inlinedWasmSize(html);
+  const modules = floorModules(size);
+  const floorUrls = Object.entries(modules).map(([name, wasm]) => {
+    const file = path.join(path.dirname(htmlPath), `bench-floor-${name}.html`);
+    fs.writeFileSync(file, floorPage(wasm));
+    return 'file://' + file;
+  });
   const { browser, close } = await launch();
   try {
-    const load = await loadTimes(browser, 'file://' + baselinePath);
-    console.log(`     navigation to the first complete maker screen: ${load.ours.toFixed(1)} ms; ` +
-      `blank page with ${base.size} bytes of WebAssembly: ${load.floor.toFixed(1)} ms (medians of ${LOADS})`);
-    const ratio = load.ours / load.floor;
-    report('load time against the floor', ratio.toFixed(2), 'x', 1.5, ratio <= 1.5);
+    const load = await loadTimes(browser, floorUrls);
+    console.log(`     navigation to the first complete maker screen: ${load.ours.toFixed(1)} ms; blank page ` +
+      `instantiating ${size} bytes of WebAssembly that only returns: ${load.floors[0].toFixed(1)} ms ` +
+      `(all but f a custom section), ${load.floors[1].toFixed(1)} ms (f's body no-ops); medians of ${LOADS}`);
+    const ratio = load.ours / load.floors[0];
+    report('load time against the blank page', ratio.toFixed(2), 'x', 1.5, ratio <= 1.5);
+    console.log(`     (against the page whose module is all code: ${(load.ours / load.floors[1]).toFixed(2)}x)`);
+    const page = await browser.newPage();
+    await page.goto('file://' + htmlPath);
+    await page.waitForFunction(() => window.heatsinkPage && window.heatsinkPage.firstScreenAt);
+    console.log('     where the time goes (ms from navigation): ' + await page.evaluate(() =>
+      performance.getEntriesByType('mark').map((m) => `${m.name.replace('heatsink:', '')} ${m.startTime.toFixed(1)}`).join(', ')));
+    await page.close();
 
     const samples = await latency(browser);
     const frames = samples.map((s) => s.frame);
@@ -159,5 +196,7 @@ async function longRun(browser) {
   } finally {
     await close();
   }
-  process.exit(results.every(Boolean) ? 0 : 1);
+  // The quick run (make test-web) only reports; the full one says whether
+  // every target is met.
+  process.exit(quick || results.every(Boolean) ? 0 : 1);
 })().catch((e) => { console.error(e); process.exit(1); });

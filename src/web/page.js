@@ -577,13 +577,27 @@ performance.mark('heatsink:script-start');
   Module.heatsinkPage = page;
   window.heatsinkPage = page;
 
+  function prepareCanvas() {
+    canvas = document.getElementById('screen');
+    ctx = canvas.getContext('2d', { alpha: false });
+    layout();
+  }
+
   // The program's WebAssembly is inlined as base64; decoding it here, as any
   // page would, spares the fetch of a data: URL the loader would make.
   Module.instantiateWasm = function (imports, receiveInstance) {
+    performance.mark('heatsink:decode');
     const text = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    WebAssembly.instantiate(bytes, imports).then((r) => receiveInstance(r.instance, r.module));
+    performance.mark('heatsink:compile');
+    const compiling = WebAssembly.instantiate(bytes, imports);
+    // The canvas and its font are made ready while the code compiles.
+    prepareCanvas();
+    compiling.then((r) => {
+      performance.mark('heatsink:instantiated');
+      receiveInstance(r.instance, r.module);
+    });
     return {};
   };
 
@@ -593,13 +607,18 @@ performance.mark('heatsink:script-start');
     performance.mark('heatsink:runtime-ready');
     glyphs = [];
     for (let c = 0; c < 256; ++c) glyphs.push(UTF8ToString(Module._heatsink_glyph(c)));
-    canvas = document.getElementById('screen');
-    ctx = canvas.getContext('2d', { alpha: false });
-    layout();
+    if (!ctx) prepareCanvas();
     window.addEventListener('resize', layout);
     setInterval(blink, BLINK_MS);
     const keys = document.getElementById('keys');
     keys.addEventListener('keydown', onKeyDown);
+    // Keys pressed while something else has the focus (a click beside the
+    // screen, a button of the panel) are the program's too.
+    document.addEventListener('keydown', (e) => {
+      if (e.target === keys || programEnded) return;
+      onKeyDown(e);
+      focusScreen();
+    });
     keys.addEventListener('input', onInput);
     keys.addEventListener('paste', onPaste);
     // A tap or click on the screen gives it the keyboard (and brings up the

@@ -29,7 +29,9 @@ async function launch() {
 async function waitForScreen(page, check, what, timeout = 5000) {
   const start = Date.now();
   for (;;) {
-    const dump = await page.evaluate(() => window.heatsinkPage && window.heatsinkPage.dump());
+    // A page that is navigating (a reload, Start again) has no context yet.
+    const dump = await page.evaluate(() => window.heatsinkPage && window.heatsinkPage.dump())
+      .catch(() => null);
     if (dump && check(dump)) return dump;
     if (Date.now() - start > timeout) {
       throw new Error(`timed out waiting for ${what}; screen:\n${dump ? dump.split('\n\n')[0] : '(none)'}`);
