@@ -8,6 +8,7 @@
 
 const assert = require('assert');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const { launch, waitForScreen } = require('./browser.js');
@@ -31,10 +32,22 @@ async function typeText(page, text) {
   for (const ch of text) await page.keyboard.press(ch === '\r' ? 'Enter' : ch);
 }
 
-async function open(browser) {
+// Script errors and requests that would need a network, of every page.
+const pageErrors = [];
+const networkRequests = [];
+
+async function open(browser, url = URL_OF_PAGE) {
   const page = await browser.newPage();
-  page.on('pageerror', (e) => { throw new Error('page error: ' + e.message); });
-  await page.goto(URL_OF_PAGE);
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  // The page is one file: anything it asks for beyond itself fails the test.
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    const u = r.url();
+    if (u === url || /^(data|blob):/.test(u)) return r.continue();
+    networkRequests.push(u);
+    return r.abort();
+  });
+  await page.goto(url);
   await waitForScreen(page, shows('Press any key to continue'), 'the maker screen');
   return page;
 }
@@ -99,7 +112,7 @@ async function screenshotPixels(page, points) {
 }
 
 const tests = {
-  async 'start-up screens, main menu and method menu equal the terminal edition cell for cell'(browser) {
+  async 'start-up screens, main menu and method menu equal the terminal edition cell for cell, from disk and from a server'(browser) {
     const page = await open(browser);
     let dump = await page.evaluate(() => window.heatsinkPage.dump());
     assert.strictEqual(dump, fixture('shell_maker_screen.txt'));
@@ -126,6 +139,17 @@ const tests = {
     assert(ys.includes('#0000aa'), 'the box line of row 3 is drawn in blue');
     const run = await screenshotPixels(page, line.map(([x]) => [x, lineY]));
     assert(run.every((p) => p === '#0000aa'), 'the box line joins across its cells: ' + run.join(' '));
+
+    // The same from a web server.
+    const server = http.createServer((req, res) => {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end(fs.readFileSync(htmlPath));
+    });
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    const served = await open(browser, `http://127.0.0.1:${server.address().port}/heatsink.html`);
+    assert.strictEqual(await served.evaluate(() => window.heatsinkPage.dump()), fixture('shell_maker_screen.txt'));
+    await served.close();
+    server.close();
 
     await type(page, ['Space', 'Space']);
     dump = await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
@@ -157,13 +181,14 @@ const tests = {
     await page.waitForFunction((s) => window.heatsinkPage.cursor().shape !== s, {}, overwrite.shape);
     const insert = await page.evaluate(() => window.heatsinkPage.cursor());
     assert.deepStrictEqual([overwrite.row, overwrite.shape, insert.shape], [8, 1, 2]);
-    // Editing keys reach the line editor as from a terminal: in insert
-    // mode "9", Home, "1", Delete, End, "25" gives 125.
-    await typeText(page, '9');
+    // Editing keys reach the line editor as from a terminal: "9x5", Home
+    // (overwrite), "1", Delete, Insert, "2", End gives 125.
+    await typeText(page, '9x5');
     await type(page, ['Home']);
     await typeText(page, '1');
-    await type(page, ['Delete', 'End']);
-    await typeText(page, '25\r');
+    await type(page, ['Delete', 'Insert']);
+    await typeText(page, '2');
+    await type(page, ['End', 'Enter']);
     await waitForScreen(page, onRow(9, 'Enter value for Ta'), 'the Ta prompt');
     // The rest comes as one paste; its line breaks are Enter.
     await page.evaluate(() => {
@@ -293,6 +318,8 @@ const tests = {
       const start = Date.now();
       try {
         await test(browser);
+        assert.deepStrictEqual(pageErrors.splice(0), [], 'script errors on the page');
+        assert.deepStrictEqual(networkRequests.splice(0), [], 'requests beyond the page itself');
         console.log(`ok   ${name} (${Date.now() - start} ms)`);
       } catch (e) {
         ++failed;
