@@ -105,14 +105,29 @@ async function toValuePrompt(page) {
 async function latency(browser) {
   const page = await browser.newPage();
   await toValuePrompt(page);
-  await page.evaluate(() => { window.heatsinkPage.measureLatency = true; });
+  await page.evaluate(() => {
+    window.heatsinkPage.measureLatency = true;
+    // Every frame's start, to tell which frame followed each key.
+    window.frameStarts = [];
+    const tick = (t) => { window.frameStarts.push(t); requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
   for (let i = 0; i < LATENCY_KEYS; ++i) {
+    // Keys come at any moment of a frame, as typing does.
+    await new Promise((r) => setTimeout(r, Math.random() * 17));
     // A digit and its Backspace: each key changes a cell of the prompt.
     await page.keyboard.press(i % 2 ? 'Backspace' : '7');
     await page.waitForFunction((n) => window.heatsinkPage.latencies().length >= n, { polling: 'raf' }, i + 1);
   }
   const samples = await page.evaluate(() => window.heatsinkPage.latencies());
+  const frameStarts = await page.evaluate(() => window.frameStarts);
   await page.close();
+  // A key is in time when the frame that shows it is the first to start
+  // after the key (or one already starting as it came).
+  for (const s of samples) {
+    const next = frameStarts.find((f) => f > s.at);
+    s.inNextFrame = next !== undefined && s.at + s.frame <= next;
+  }
   return samples;
 }
 
@@ -177,7 +192,12 @@ async function longRun(browser) {
     const frames = samples.map((s) => s.frame);
     const drawn = samples.map((s) => s.drawn);
     console.log(`     keydown to drawn: p50 ${median(drawn).toFixed(2)} ms, p99 ${percentile(drawn, 0.99).toFixed(2)} ms; ` +
-      `keydown to the frame that shows it: p50 ${median(frames).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms`);
+      `keydown to the start of the frame that shows it: p50 ${median(frames).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms`);
+    const inTime = samples.filter((s) => s.inNextFrame).length;
+    report(`keys on the page in the next animation frame, of ${samples.length}`, inTime, '', samples.length,
+      inTime === samples.length);
+    // The time to the next frame is up to one frame interval, however fast
+    // the drawing: this p99 is the browser's frame rate as much as ours.
     const p99 = percentile(frames, 0.99);
     report(`keydown to paint p99 over ${samples.length} keys`, p99.toFixed(2), ' ms', 16.7, p99 <= 16.7);
 

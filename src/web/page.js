@@ -300,10 +300,10 @@ performance.mark('heatsink:script-start');
     if (pressTimes.length && page.measureLatency) {
       const drawnAt = performance.now();
       const pressed = pressTimes.splice(0);
-      // The animation frame after the drawing is the one that shows it.
-      requestAnimationFrame(() => {
-        const frameAt = performance.now();
-        for (const t of pressed) latencies.push({ drawn: drawnAt - t, frame: frameAt - t });
+      // The animation frame after the drawing is the one that shows it; its
+      // time is when that frame began.
+      requestAnimationFrame((frameAt) => {
+        for (const t of pressed) latencies.push({ at: t, drawn: drawnAt - t, frame: frameAt - t });
       });
     }
   }
