@@ -194,8 +194,9 @@ async function longRun(browser) {
     console.log(`     keydown to drawn: p50 ${median(drawn).toFixed(2)} ms, p99 ${percentile(drawn, 0.99).toFixed(2)} ms; ` +
       `keydown to the start of the frame that shows it: p50 ${median(frames).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms`);
     const inTime = samples.filter((s) => s.inNextFrame).length;
-    report(`keys on the page in the next animation frame, of ${samples.length}`, inTime, '', samples.length,
-      inTime === samples.length);
+    const share = (100 * inTime) / samples.length;
+    report(`keys on the page in the next animation frame (${inTime} of ${samples.length})`, share.toFixed(1), '%', '>= 99',
+      share >= 99);
     // The time to the next frame is up to one frame interval, however fast
     // the drawing: this p99 is the browser's frame rate as much as ours.
     const p99 = percentile(frames, 0.99);

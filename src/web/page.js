@@ -125,6 +125,16 @@ performance.mark('heatsink:script-start');
   };
   const SHADES = { 0xB0: 0.25, 0xB1: 0.5, 0xB2: 0.75 };
 
+  // The lines of ─ (single) or ═ (double) across width pixels, as drawBox
+  // draws them in one cell.
+  function drawHorizontal(code, x, y, width) {
+    const lw = Math.max(1, Math.round(cellW / 8));
+    const gap = Math.max(lw + 1, Math.round(cellW / 4));
+    const cy = y + Math.floor((cellH - lw) / 2);
+    if (code === 0xC4) ctx.fillRect(x, cy, width, lw);
+    else for (const o of [-gap, gap]) ctx.fillRect(x, cy + o, width, lw);
+  }
+
   // Lines are drawn as rectangles on whole device pixels, so neighbouring
   // cells join without gaps at any scale.
   function drawBox(x, y, arms) {
@@ -210,6 +220,14 @@ performance.mark('heatsink:script-start');
       if (!glyphVisible(code, attr)) { ++c; continue; }
       ctx.fillStyle = PALETTE[attr & 15];
       const plain = (code) => code > 32 && code < 127;
+      if (code === 0xC4 || code === 0xCD) {
+        // A run of horizontal lines is drawn as one line (or two).
+        let end = c + 1;
+        while (end < c1 && shown[2 * (base + end)] === code && shown[2 * (base + end) + 1] === attr) ++end;
+        drawHorizontal(code, c * cellW, y, (end - c) * cellW);
+        c = end;
+        continue;
+      }
       if (!textAdvance || !plain(code)) {
         drawGlyph(code, c * cellW, y);
         ++c;
