@@ -435,8 +435,12 @@ performance.mark('heatsink:script-start');
       if (file.size > MAX_UPLOAD) { status(base + ': too large for a saved calculation.'); continue; }
       // The program names its files NAME.USR; the extension is made to match.
       const name = m[1] + '.USR';
-      FS.writeFile(FILES_DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
-      taken.push(name);
+      try {
+        FS.writeFile(FILES_DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
+        taken.push(name);
+      } catch (e) {
+        status(base + ': could not be stored (' + (e.code || e.message || e) + ').');
+      }
     }
     if (taken.length) { status('Added ' + taken.join(', ') + '.'); syncFiles(); }
   }
@@ -619,6 +623,13 @@ performance.mark('heatsink:script-start');
     return {};
   };
 
+  // Should the program itself fail (it should not), the page says so and
+  // offers to start again rather than freeze.
+  Module.onAbort = function () {
+    document.querySelector('#bar .title').textContent = 'heatsink stopped unexpectedly';
+    ended(1);
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(mountFiles);
   Module.onRuntimeInitialized = function () {
@@ -639,6 +650,9 @@ performance.mark('heatsink:script-start');
     });
     keys.addEventListener('input', onInput);
     keys.addEventListener('paste', onPaste);
+    document.addEventListener('paste', (e) => {
+      if (e.target !== keys && !programEnded) onPaste(e);
+    });
     // A tap or click on the screen gives it the keyboard (and brings up the
     // on-screen keyboard on a touch device).
     document.getElementById('stage').addEventListener('pointerup', focusScreen);

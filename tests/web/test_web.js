@@ -151,6 +151,20 @@ const tests = {
     await served.close();
     server.close();
 
+    // A phone held sideways: the screen still fits, in its own proportions.
+    await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 2 });
+    const fit = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, cellW: c.width / 80, cellH: c.height / 25,
+        room: [window.innerWidth, window.innerHeight - 36] };
+    });
+    assert(fit.w <= fit.room[0] && fit.h <= fit.room[1] && (fit.w > 0.9 * fit.room[0] || fit.h > 0.9 * fit.room[1]),
+      'the screen fills the window: ' + JSON.stringify(fit));
+    assert(Math.abs(fit.cellH / fit.cellW - 16 / 9) < 0.15, 'cells keep their shape: ' + JSON.stringify(fit));
+    assert.strictEqual(await page.evaluate(() => window.heatsinkPage.dump()), fixture('shell_maker_screen.txt'));
+    await page.setViewport({ width: 1000, height: 600 });
+
     await type(page, ['Space', 'Space']);
     dump = await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
     assert.strictEqual(dump, fixture('shell_main_menu.txt'));
@@ -277,7 +291,12 @@ const tests = {
     const page = await open(browser);
     await type(page, ['Space', 'Space']);
     await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
-    await type(page, ['2']);
+    // Typed on an on-screen keyboard: text arrives as an input event.
+    await page.evaluate(() => {
+      const keys = document.getElementById('keys');
+      keys.value = '2';
+      keys.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: '2', bubbles: true }));
+    });
     const dump = await waitForScreen(page, shows('PLEASE REDO'), 'the notice');
     assert.deepStrictEqual(rowsOf(dump), seen.option_2);
     assert.strictEqual(await page.evaluate(() => window.heatsinkPage.exitStatus), null);
