@@ -47,10 +47,11 @@ performance.mark('heatsink:script-start');
   }
   function sendText(text, pressedAt) { sendBytes(encoder.encode(text), pressedAt); }
 
+  // xterm's sequences: SS3 P-S for F1-F4, CSI n ~ for the rest; with Shift,
+  // Alt or Ctrl held, CSI 1 ; m or CSI n ; m (m = 1 + 1 Shift + 2 Alt + 4 Ctrl).
   const FUNCTION_KEYS = {
-    F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
-    F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', F11: '\x1b[23~',
-    F12: '\x1b[24~',
+    F1: 'P', F2: 'Q', F3: 'R', F4: 'S', F5: 15, F6: 17, F7: 18, F8: 19, F9: 20, F10: 21,
+    F11: 23, F12: 24,
   };
   const CURSOR_KEYS = { ArrowUp: 'A', ArrowDown: 'B', ArrowRight: 'C', ArrowLeft: 'D',
     Home: 'H', End: 'F' };
@@ -59,13 +60,18 @@ performance.mark('heatsink:script-start');
   // The bytes xterm sends for a key, or null for a key left to the browser.
   function keyBytes(e) {
     const k = e.key;
-    if (CURSOR_KEYS[k]) return e.ctrlKey ? '\x1b[1;5' + CURSOR_KEYS[k] : '\x1b[' + CURSOR_KEYS[k];
-    if (TILDE_KEYS[k]) return '\x1b[' + TILDE_KEYS[k] + '~';
-    if (FUNCTION_KEYS[k] && !e.ctrlKey && !e.altKey && !e.shiftKey) return FUNCTION_KEYS[k];
+    const m = 1 + (e.shiftKey ? 1 : 0) + (e.altKey ? 2 : 0) + (e.ctrlKey ? 4 : 0);
+    const letter = CURSOR_KEYS[k] || (typeof FUNCTION_KEYS[k] === 'string' && FUNCTION_KEYS[k]);
+    if (letter) {
+      if (m > 1) return '\x1b[1;' + m + letter;
+      return (CURSOR_KEYS[k] ? '\x1b[' : '\x1bO') + letter;
+    }
+    const number = TILDE_KEYS[k] || FUNCTION_KEYS[k];
+    if (number) return '\x1b[' + number + (m > 1 ? ';' + m : '') + '~';
     switch (k) {
       case 'Enter': return '\r';
       case 'Backspace': return '\x7f';
-      case 'Tab': return '\t';
+      case 'Tab': return e.shiftKey ? '\x1b[Z' : '\t';
       case 'Escape': return '\x1b';
     }
     if (k.length !== 1 || e.metaKey) return null;
@@ -77,8 +83,8 @@ performance.mark('heatsink:script-start');
     }
     if (e.altKey && !e.ctrlKey) {
       // Alt with a letter or digit: the code, not what the layout makes of it.
-      const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
-      return m ? '\x1b' + (m[1] || m[2]).toLowerCase() : null;
+      const code = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
+      return code ? '\x1b' + (code[1] || code[2]).toLowerCase() : null;
     }
     if (e.ctrlKey) return null; // AltGr combinations come as input events
     return k;
