@@ -153,6 +153,7 @@ const tests = {
 
     // A phone held sideways: the screen still fits, in its own proportions.
     await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width <= 740);
     const fit = await page.evaluate(() => {
       const c = document.getElementById('screen');
       const r = c.getBoundingClientRect();
