@@ -611,20 +611,36 @@ performance.mark('heatsink:script-start');
     layout();
   }
 
-  // The program's WebAssembly is inlined as base64; decoding it here, as any
-  // page would, spares the fetch of a data: URL the loader would make.
-  Module.instantiateWasm = function (imports, receiveInstance) {
-    performance.mark('heatsink:decode');
-    const text = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
+  // The program's WebAssembly is inlined as base64 further down this very
+  // script. It is decoded and compiled at once, while the rest of the script
+  // sets up the runtime, instead of when the loader gets to it (which would
+  // also fetch it as a data: URL).
+  function decodeWasm(base64) {
+    const text = atob(base64);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+  const PREFIX = 'data:application/octet-stream;base64,';
+  let compiled = null;
+  const source = document.currentScript && document.currentScript.text;
+  // The module starts "\0asm", AGFzbQ in base64 (split here so that this
+  // line is not found instead).
+  const at = source ? source.indexOf(PREFIX + 'AGFz' + 'bQ') : -1;
+  if (at >= 0) {
+    performance.mark('heatsink:decode');
+    const bytes = decodeWasm(source.slice(at + PREFIX.length, source.indexOf('"', at)));
     performance.mark('heatsink:compile');
-    const compiling = WebAssembly.instantiate(bytes, imports);
+    compiled = WebAssembly.compile(bytes);
+  }
+
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    const module = compiled || WebAssembly.compile(decodeWasm(wasmBinaryFile.slice(PREFIX.length)));
     // The canvas and its font are made ready while the code compiles.
     prepareCanvas();
-    compiling.then((r) => {
+    module.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => {
       performance.mark('heatsink:instantiated');
-      receiveInstance(r.instance, r.module);
+      receiveInstance(instance, null);
     });
     return {};
   };
