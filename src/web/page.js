@@ -1,11 +1,12 @@
 // The page around the web edition: draws the cells the program presents on a
 // canvas, turns keyboard, paste and on-screen keyboard input into the bytes a
 // terminal would send, keeps the saved files in the browser's file store and
-// offers them in the Files panel. Linked in front of the program (--pre-js).
-'use strict';
-
+// offers them in the Files panel. Linked in front of the program (--pre-js),
+// with page_keys.js and page_glyphs.js.
 performance.mark('heatsink:script-start');
 (function () {
+  'use strict';
+
   const ROWS = 25;
   const COLS = 80;
   const FILES_DIR = '/files';
@@ -47,52 +48,9 @@ performance.mark('heatsink:script-start');
   }
   function sendText(text, pressedAt) { sendBytes(encoder.encode(text), pressedAt); }
 
-  // xterm's sequences: SS3 P-S for F1-F4, CSI n ~ for the rest; with Shift,
-  // Alt or Ctrl held, CSI 1 ; m or CSI n ; m (m = 1 + 1 Shift + 2 Alt + 4 Ctrl).
-  const FUNCTION_KEYS = {
-    F1: 'P', F2: 'Q', F3: 'R', F4: 'S', F5: 15, F6: 17, F7: 18, F8: 19, F9: 20, F10: 21,
-    F11: 23, F12: 24,
-  };
-  const CURSOR_KEYS = { ArrowUp: 'A', ArrowDown: 'B', ArrowRight: 'C', ArrowLeft: 'D',
-    Home: 'H', End: 'F' };
-  const TILDE_KEYS = { Insert: 2, Delete: 3, PageUp: 5, PageDown: 6 };
-
-  // The bytes xterm sends for a key, or null for a key left to the browser.
-  function keyBytes(e) {
-    const k = e.key;
-    const m = 1 + (e.shiftKey ? 1 : 0) + (e.altKey ? 2 : 0) + (e.ctrlKey ? 4 : 0);
-    const letter = CURSOR_KEYS[k] || (typeof FUNCTION_KEYS[k] === 'string' && FUNCTION_KEYS[k]);
-    if (letter) {
-      if (m > 1) return '\x1b[1;' + m + letter;
-      return (CURSOR_KEYS[k] ? '\x1b[' : '\x1bO') + letter;
-    }
-    const number = TILDE_KEYS[k] || FUNCTION_KEYS[k];
-    if (number) return '\x1b[' + number + (m > 1 ? ';' + m : '') + '~';
-    switch (k) {
-      case 'Enter': return '\r';
-      case 'Backspace': return '\x7f';
-      case 'Tab': return e.shiftKey ? '\x1b[Z' : '\t';
-      case 'Escape': return '\x1b';
-    }
-    if (k.length !== 1 || e.metaKey) return null;
-    if (e.ctrlKey && !e.altKey) {
-      const c = k.toLowerCase();
-      if (c === 'v') return null; // the browser's paste
-      if (c >= 'a' && c <= 'z') return String.fromCharCode(c.charCodeAt(0) - 96);
-      return null;
-    }
-    if (e.altKey && !e.ctrlKey) {
-      // Alt with a letter or digit: the code, not what the layout makes of it.
-      const code = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
-      return code ? '\x1b' + (code[1] || code[2]).toLowerCase() : null;
-    }
-    if (e.ctrlKey) return null; // AltGr combinations come as input events
-    return k;
-  }
-
   function onKeyDown(e) {
     if (e.isComposing || e.keyCode === 229) return; // an input method: see onInput
-    const bytes = keyBytes(e);
+    const bytes = HeatsinkKeys.bytesOf(e);
     if (bytes === null) return;
     e.preventDefault();
     sendText(bytes, e.timeStamp);
@@ -115,90 +73,6 @@ performance.mark('heatsink:script-start');
   }
 
   // ---- drawing --------------------------------------------------------
-  // Box-drawing codes 0xB3-0xDA: the weight of the line going up, right,
-  // down and left from the middle of the cell (1 single, 2 double).
-  const BOX = {
-    0xB3: [1, 0, 1, 0], 0xB4: [1, 0, 1, 1], 0xB5: [1, 0, 1, 2], 0xB6: [2, 0, 2, 1],
-    0xB7: [0, 0, 2, 1], 0xB8: [0, 0, 1, 2], 0xB9: [2, 0, 2, 2], 0xBA: [2, 0, 2, 0],
-    0xBB: [0, 0, 2, 2], 0xBC: [2, 0, 0, 2], 0xBD: [2, 0, 0, 1], 0xBE: [1, 0, 0, 2],
-    0xBF: [0, 0, 1, 1], 0xC0: [1, 1, 0, 0], 0xC1: [1, 1, 0, 1], 0xC2: [0, 1, 1, 1],
-    0xC3: [1, 1, 1, 0], 0xC4: [0, 1, 0, 1], 0xC5: [1, 1, 1, 1], 0xC6: [1, 2, 1, 0],
-    0xC7: [2, 1, 2, 0], 0xC8: [2, 2, 0, 0], 0xC9: [0, 2, 2, 0], 0xCA: [2, 2, 0, 2],
-    0xCB: [0, 2, 2, 2], 0xCC: [2, 2, 2, 0], 0xCD: [0, 2, 0, 2], 0xCE: [2, 2, 2, 2],
-    0xCF: [1, 2, 0, 2], 0xD0: [2, 1, 0, 1], 0xD1: [0, 2, 1, 2], 0xD2: [0, 1, 2, 1],
-    0xD3: [2, 1, 0, 0], 0xD4: [1, 2, 0, 0], 0xD5: [0, 2, 1, 0], 0xD6: [0, 1, 2, 0],
-    0xD7: [2, 1, 2, 1], 0xD8: [1, 2, 1, 2], 0xD9: [1, 0, 0, 1], 0xDA: [0, 1, 1, 0],
-  };
-  const SHADES = { 0xB0: 0.25, 0xB1: 0.5, 0xB2: 0.75 };
-
-  // The lines of ─ (single) or ═ (double) across width pixels, as drawBox
-  // draws them in one cell.
-  function drawHorizontal(code, x, y, width) {
-    const lw = Math.max(1, Math.round(cellW / 8));
-    const gap = Math.max(lw + 1, Math.round(cellW / 4));
-    const cy = y + Math.floor((cellH - lw) / 2);
-    if (code === 0xC4) ctx.fillRect(x, cy, width, lw);
-    else for (const o of [-gap, gap]) ctx.fillRect(x, cy + o, width, lw);
-  }
-
-  // Lines are drawn as rectangles on whole device pixels, so neighbouring
-  // cells join without gaps at any scale.
-  function drawBox(x, y, arms) {
-    const lw = Math.max(1, Math.round(cellW / 8));
-    const gap = Math.max(lw + 1, Math.round(cellW / 4));
-    const cx = x + Math.floor((cellW - lw) / 2);
-    const cy = y + Math.floor((cellH - lw) / 2);
-    const half = (w) => (w === 2 ? gap : 0);
-    // dir: 0 up, 1 right, 2 down, 3 left; the perpendicular sides of an arm
-    // are [before, after] in reading order (left/up first).
-    for (let dir = 0; dir < 4; ++dir) {
-      const weight = arms[dir];
-      if (!weight) continue;
-      const vertical = dir === 0 || dir === 2;
-      const sides = vertical ? [arms[3], arms[1]] : [arms[0], arms[2]];
-      const opposite = arms[(dir + 2) % 4];
-      const offsets = weight === 2 ? [-gap, gap] : [0];
-      for (const o of offsets) {
-        // How far past the middle (negative: short of it) the line starts.
-        let t0 = 0;
-        if (weight === 2) {
-          const near = o < 0 ? sides[0] : sides[1];
-          const far = o < 0 ? sides[1] : sides[0];
-          if (near) t0 = half(near);
-          else if (far) t0 = -half(far);
-        } else if (!opposite && (sides[0] || sides[1])) {
-          const g = Math.max(half(sides[0]), half(sides[1]));
-          t0 = sides[0] && sides[1] ? g : -g;
-        }
-        if (dir === 1) ctx.fillRect(cx + t0, cy + o, x + cellW - (cx + t0), lw);
-        else if (dir === 3) ctx.fillRect(x, cy + o, cx - t0 + lw - x, lw);
-        else if (dir === 2) ctx.fillRect(cx + o, cy + t0, lw, y + cellH - (cy + t0));
-        else ctx.fillRect(cx + o, y, lw, cy - t0 + lw - y);
-      }
-    }
-  }
-
-  function drawGlyph(code, x, y) {
-    const arms = BOX[code];
-    if (arms) return drawBox(x, y, arms);
-    const halfW = Math.floor(cellW / 2);
-    const halfH = Math.floor(cellH / 2);
-    switch (code) {
-      case 0xDB: return ctx.fillRect(x, y, cellW, cellH);
-      case 0xDC: return ctx.fillRect(x, y + halfH, cellW, cellH - halfH);
-      case 0xDD: return ctx.fillRect(x, y, halfW, cellH);
-      case 0xDE: return ctx.fillRect(x + halfW, y, cellW - halfW, cellH);
-      case 0xDF: return ctx.fillRect(x, y, cellW, halfH);
-    }
-    if (SHADES[code]) {
-      ctx.globalAlpha = SHADES[code];
-      ctx.fillRect(x, y, cellW, cellH);
-      ctx.globalAlpha = 1;
-      return;
-    }
-    ctx.fillText(glyphs[code], x + cellW / 2, y + cellH * 0.78);
-  }
-
   function isBlank(code) { return code === 32 || code === 0 || code === 255; }
 
   // Whether the font's advance can be stretched to the cell (letterSpacing),
@@ -230,12 +104,12 @@ performance.mark('heatsink:script-start');
         // A run of horizontal lines is drawn as one line (or two).
         let end = c + 1;
         while (end < c1 && shown[2 * (base + end)] === code && shown[2 * (base + end) + 1] === attr) ++end;
-        drawHorizontal(code, c * cellW, y, (end - c) * cellW);
+        HeatsinkGlyphs.horizontal(code, c * cellW, y, (end - c) * cellW);
         c = end;
         continue;
       }
       if (!textAdvance || !plain(code)) {
-        drawGlyph(code, c * cellW, y);
+        HeatsinkGlyphs.glyph(code, glyphs[code], c * cellW, y);
         ++c;
         continue;
       }
@@ -292,6 +166,7 @@ performance.mark('heatsink:script-start');
     else textAdvance = 0;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'alphabetic';
+    HeatsinkGlyphs.use(ctx, cellW, cellH);
     if (started) drawAll();
   }
 
@@ -594,7 +469,7 @@ performance.mark('heatsink:script-start');
     cursor() { return Object.assign({}, cursor); },
     latencies() { return latencies.slice(); },
     clearLatencies() { latencies.length = 0; },
-    keyBytes,
+    keyBytes: (e) => HeatsinkKeys.bytesOf(e),
     sendText,
     files() { return savedFiles().map((f) => ({ name: f.name, size: f.size })); },
     filesSynced() { return !filesDirty && !syncing; },
