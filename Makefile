@@ -23,6 +23,7 @@ FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.cpp' -o -na
 
 .PHONY: run test build tools bench fuzz asan install clean
 .PHONY: all program help package format format-check tools-package tools-format
+.PHONY: web serve-web test-web bench-web
 
 all: program
 
@@ -72,6 +73,28 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	cmake --build build-fuzz --target run-fuzzers
 
+# The web edition: build-web/heatsink.html, one self-contained file.
+# Debian's emcc wants its own node modules when node is not Debian's.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web:
+	@./tools/ensure-tools.sh --web
+	$(WEB_ENV) emcmake cmake -S . -B build-web -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_TESTS=OFF
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
+serve-web: web
+	@echo "heatsink: http://127.0.0.1:8437/heatsink.html"
+	python3 -m http.server 8437 --bind 127.0.0.1 --directory build-web
+
+# The web edition in headless Chromium, against the terminal edition's screens and files.
+test-web: web build
+	rm -rf build-web/terminal-edition
+	python3 tests/web/terminal_edition.py $(BUILD)/heatsink build-web/terminal-edition
+	node tests/web/test_web.js build-web/heatsink.html build-web/terminal-edition build-web/web-screenshot.png
+	node bench/web_bench.js build-web/heatsink.html --quick
+
+bench-web: web
+	node bench/web_bench.js build-web/heatsink.html
+
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
@@ -99,8 +122,12 @@ help:
 	@echo "make package       Debian package in build-package/"
 	@echo "make format-check  fail on any difference from .clang-format"
 	@echo "make format        apply .clang-format to every source file"
+	@echo "make web           the web edition, build-web/heatsink.html"
+	@echo "make serve-web     serve the web edition on 127.0.0.1:8437"
+	@echo "make test-web      the web edition's tests in headless Chromium"
+	@echo "make bench-web     the web edition's figures with their targets"
 	@echo "make install       install under PREFIX (default /usr/local)"
 	@echo "make clean         remove the build trees"
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-package
+	rm -rf build build-asan build-bench build-fuzz build-package build-web

@@ -28,7 +28,20 @@ fi
 if [ "${1:-}" = "--format" ]; then
   need clang-format clang-format
 fi
-[ -z "$missing" ] && exit 0
+if [ "${1:-}" = "--web" ]; then
+  need emcc emscripten
+  need chromium chromium
+  need node nodejs
+  need npm npm
+fi
+# The web tests' npm packages, exactly as the lock file has them.
+web_packages() {
+  [ "${1:-}" = "--web" ] || return 0
+  dir="$(dirname "$0")/../tests/web"
+  [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] ||
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+}
+[ -z "$missing" ] && { web_packages "${1:-}"; exit 0; }
 
 echo "installing:$missing" >&2
 if [ "$(id -u)" = 0 ]; then sudo=""; elif command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
@@ -39,3 +52,4 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 # shellcheck disable=SC2086
 $sudo apt-get install -y -qq $missing >/dev/null
+web_packages "${1:-}"

@@ -1,0 +1,569 @@
+// The page around the web edition: draws the cells the program presents on a
+// canvas, turns keyboard, paste and on-screen keyboard input into the bytes a
+// terminal would send, keeps the saved files in the browser's file store and
+// offers them in the Files panel. Linked in front of the program (--pre-js),
+// with page_keys.js and page_glyphs.js.
+performance.mark('heatsink:script-start');
+(function () {
+  'use strict';
+
+  const ROWS = 25;
+  const COLS = 80;
+  const FILES_DIR = '/files';
+  const BLINK_MS = 267; // the PC's text blink: about 1.9 on-off cycles a second
+
+  // The 16 PC text colours, in the PC's own order (1 is blue, 4 red).
+  const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa',
+    '#aa5500', '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555',
+    '#ff55ff', '#ffff55', '#ffffff'];
+
+  const shown = new Uint8Array(ROWS * COLS * 2); // what the canvas shows: code, colours
+  const cursor = { row: 1, col: 1, shape: 0 };
+  let glyphs = null;
+  let blinkOn = true;
+  let canvas = null;
+  let ctx = null;
+  let cellW = 9;
+  let cellH = 16;
+  let started = false;
+
+  // ---- keys -----------------------------------------------------------
+  const input = []; // chunks of bytes, each a whole key or a whole paste
+  let wakeProgram = null;
+  let programEnded = false;
+  const encoder = new TextEncoder();
+  // For the latency benchmark: when the keys now waiting were pressed.
+  const pressTimes = [];
+  const latencies = [];
+
+  function sendBytes(bytes, pressedAt) {
+    if (programEnded || bytes.length === 0) return;
+    input.push(bytes);
+    if (pressedAt !== undefined && page.measureLatency) pressTimes.push(pressedAt);
+    if (wakeProgram && filesReady) {
+      const wake = wakeProgram;
+      wakeProgram = null;
+      wake();
+    }
+  }
+  function sendText(text, pressedAt) { sendBytes(encoder.encode(text), pressedAt); }
+
+  function onKeyDown(e) {
+    if (e.isComposing || e.keyCode === 229) return; // an input method: see onInput
+    const bytes = HeatsinkKeys.bytesOf(e);
+    if (bytes === null) return;
+    e.preventDefault();
+    sendText(bytes, e.timeStamp);
+  }
+
+  // On-screen keyboards and input methods deliver text, not keys.
+  function onInput(e) {
+    const area = e.target;
+    if (e.inputType === 'deleteContentBackward') sendText('\x7f');
+    else if (e.inputType === 'insertLineBreak') sendText('\r');
+    else if (e.data) sendText(e.data);
+    area.value = '';
+  }
+
+  function onPaste(e) {
+    e.preventDefault();
+    const text = (e.clipboardData || window.clipboardData).getData('text');
+    // A line break types Enter, as a terminal's paste does.
+    sendText(text.replace(/\r\n|\n/g, '\r'));
+  }
+
+  // ---- drawing --------------------------------------------------------
+  function isBlank(code) { return code === 32 || code === 0 || code === 255; }
+
+  // Whether the font's advance can be stretched to the cell (letterSpacing),
+  // so a run of plain text is one drawing call.
+  let textAdvance = 0;
+
+  function glyphVisible(code, attr) { return !isBlank(code) && (blinkOn || !(attr & 0x80)); }
+
+  // Draws cells [c0, c1) of a row (0-based) from what is shown: backgrounds
+  // in runs, plain text in runs of one colour, other glyphs cell by cell.
+  function drawSpan(row, c0, c1) {
+    const base = row * COLS;
+    const y = row * cellH;
+    for (let c = c0; c < c1;) {
+      const bg = (shown[2 * (base + c) + 1] >> 4) & 7;
+      let end = c + 1;
+      while (end < c1 && ((shown[2 * (base + end) + 1] >> 4) & 7) === bg) ++end;
+      ctx.fillStyle = PALETTE[bg];
+      ctx.fillRect(c * cellW, y, (end - c) * cellW, cellH);
+      c = end;
+    }
+    for (let c = c0; c < c1;) {
+      const code = shown[2 * (base + c)];
+      const attr = shown[2 * (base + c) + 1];
+      if (!glyphVisible(code, attr)) { ++c; continue; }
+      ctx.fillStyle = PALETTE[attr & 15];
+      const plain = (code) => code > 32 && code < 127;
+      if (code === 0xC4 || code === 0xCD) {
+        // A run of horizontal lines is drawn as one line (or two).
+        let end = c + 1;
+        while (end < c1 && shown[2 * (base + end)] === code && shown[2 * (base + end) + 1] === attr) ++end;
+        HeatsinkGlyphs.horizontal(code, c * cellW, y, (end - c) * cellW);
+        c = end;
+        continue;
+      }
+      if (!textAdvance || !plain(code)) {
+        HeatsinkGlyphs.glyph(code, glyphs[code], c * cellW, y);
+        ++c;
+        continue;
+      }
+      let text = '';
+      let end = c;
+      for (; end < c1; ++end) {
+        const k = shown[2 * (base + end)];
+        const a = shown[2 * (base + end) + 1];
+        if ((a & 15) !== (attr & 15)) break;
+        if (plain(k) && glyphVisible(k, a)) text += glyphs[k];
+        else if (isBlank(k) || !glyphVisible(k, a)) text += ' ';
+        else break;
+      }
+      ctx.textAlign = 'left';
+      ctx.fillText(text, c * cellW + (cellW - textAdvance) / 2, y + cellH * 0.78);
+      ctx.textAlign = 'center';
+      c = end;
+    }
+    if (cursor.shape && blinkOn && cursor.row === row + 1 && cursor.col > c0 && cursor.col <= c1) {
+      // Overwrite mode shows an underline, insert mode the lower half.
+      const attr = shown[2 * (base + cursor.col - 1) + 1];
+      const h = cursor.shape === 1 ? Math.max(2, Math.round(cellH / 8)) : Math.ceil(cellH / 2);
+      ctx.fillStyle = PALETTE[attr & 15];
+      ctx.fillRect((cursor.col - 1) * cellW, y + cellH - h, cellW, h);
+    }
+  }
+
+  function drawCell(i) { drawSpan(Math.floor(i / COLS), i % COLS, (i % COLS) + 1); }
+
+  function drawAll() { for (let r = 0; r < ROWS; ++r) drawSpan(r, 0, COLS); }
+
+  // The largest whole-pixel cells of the PC's 9:16 shape that fit the stage.
+  function layout() {
+    // The stage is the window less the bar and the open panel (shell.html);
+    // reckoned, not measured, so that no layout is forced before the first screen.
+    const ratio = window.devicePixelRatio || 1;
+    const width = window.innerWidth - (document.body.classList.contains('files-open') ? 320 : 0);
+    const height = window.innerHeight - 36;
+    const scale = Math.min(width / (COLS * 9), height / (ROWS * 16));
+    cellW = Math.max(4, Math.floor(9 * scale * ratio));
+    cellH = Math.max(8, Math.floor(16 * scale * ratio));
+    canvas.width = cellW * COLS;
+    canvas.height = cellH * ROWS;
+    canvas.style.width = canvas.width / ratio + 'px';
+    canvas.style.height = canvas.height / ratio + 'px';
+    let size = cellH;
+    const family = '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", "Courier New", monospace';
+    ctx.font = size + 'px ' + family;
+    const advance = ctx.measureText('M').width;
+    if (advance > cellW) size = Math.floor(size * cellW / advance);
+    ctx.font = size + 'px ' + family;
+    textAdvance = ctx.measureText('M').width;
+    if ('letterSpacing' in ctx) ctx.letterSpacing = (cellW - textAdvance) + 'px';
+    else textAdvance = 0;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'alphabetic';
+    HeatsinkGlyphs.use(ctx, cellW, cellH);
+    if (started) drawAll();
+  }
+
+  function present(ptr, row, col, shape) {
+    if (!started) performance.mark('heatsink:first-present');
+    const cells = HEAPU8.subarray(ptr, ptr + shown.length);
+    const old = (cursor.row - 1) * COLS + (cursor.col - 1);
+    cursor.row = row;
+    cursor.col = col;
+    cursor.shape = shape;
+    for (let r = 0; r < ROWS; ++r) {
+      let first = -1;
+      let last = -1;
+      for (let i = r * COLS; i < (r + 1) * COLS; ++i) {
+        if (shown[2 * i] === cells[2 * i] && shown[2 * i + 1] === cells[2 * i + 1]) continue;
+        shown[2 * i] = cells[2 * i];
+        shown[2 * i + 1] = cells[2 * i + 1];
+        if (first < 0) first = i - r * COLS;
+        last = i - r * COLS;
+      }
+      if (first >= 0) drawSpan(r, first, last + 1);
+    }
+    drawCell(old);
+    drawCell((row - 1) * COLS + (col - 1));
+    if (!started) {
+      started = true;
+      page.firstScreenAt = performance.now();
+      performance.mark('heatsink:first-screen');
+    }
+    if (pressTimes.length && page.measureLatency) {
+      const drawnAt = performance.now();
+      const pressed = pressTimes.splice(0);
+      // The animation frame after the drawing is the one that shows it; its
+      // time is when that frame began.
+      requestAnimationFrame((frameAt) => {
+        for (const t of pressed) latencies.push({ at: t, drawn: drawnAt - t, frame: frameAt - t });
+      });
+    }
+  }
+
+  function blink() {
+    blinkOn = !blinkOn;
+    for (let i = 0; i < ROWS * COLS; ++i) if (shown[2 * i + 1] & 0x80) drawCell(i);
+    if (cursor.shape) drawCell((cursor.row - 1) * COLS + (cursor.col - 1));
+  }
+
+  // ---- files ----------------------------------------------------------
+  let filesDirty = false;
+  let syncing = false;
+  let syncAgain = false;
+  let filesKept = true; // false when the browser gives no lasting store
+
+  function status(text) { document.getElementById('files-status').textContent = text; }
+
+  function syncFiles() {
+    filesDirty = false;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) status('Files could not be kept in this browser: they last until the page closes.');
+      if (syncAgain) { syncAgain = false; syncFiles(); }
+      listFiles();
+    });
+  }
+
+  // Writes under the file store make it dirty; the next wait for a key syncs.
+  function watchFileSystem() {
+    const close = FS.close;
+    FS.close = function (stream) {
+      if (stream && (stream.flags & 3) && String(stream.path).startsWith(FILES_DIR)) filesDirty = true;
+      return close.apply(this, arguments);
+    };
+    for (const name of ['rename', 'unlink']) {
+      const original = FS[name];
+      FS[name] = function () { filesDirty = true; return original.apply(this, arguments); };
+    }
+  }
+
+  function savedFiles() {
+    return FS.readdir(FILES_DIR).filter((n) => /\.USR$/i.test(n)).map((name) => {
+      const st = FS.stat(FILES_DIR + '/' + name);
+      return { name, size: st.size, mtime: new Date(st.mtime) };
+    }).filter((f) => FS.isFile(FS.stat(FILES_DIR + '/' + f.name).mode))
+      .sort((a, b) => a.name.localeCompare(b.name));
+  }
+
+  function button(text, action) {
+    const b = document.createElement('button');
+    b.textContent = text;
+    b.tabIndex = -1;
+    b.addEventListener('click', () => { action(); focusScreen(); });
+    return b;
+  }
+
+  function listFiles() {
+    const body = document.getElementById('file-list');
+    body.textContent = '';
+    let files = [];
+    try { files = savedFiles(); } catch (e) { /* the store is not mounted yet */ }
+    for (const f of files) {
+      const tr = document.createElement('tr');
+      tr.dataset.name = f.name;
+      const name = document.createElement('td');
+      name.textContent = f.name;
+      const size = document.createElement('td');
+      size.className = 'size';
+      size.textContent = f.size + ' B';
+      const date = document.createElement('td');
+      date.textContent = f.mtime.toLocaleString();
+      const actions = document.createElement('td');
+      actions.append(button('Download', () => download(f.name)),
+        button('Delete', () => remove(f.name)));
+      tr.append(name, size, date, actions);
+      body.append(tr);
+    }
+    if (!files.length) body.innerHTML = '<tr><td class="note">No saved files yet.</td></tr>';
+  }
+
+  function download(name) {
+    const bytes = FS.readFile(FILES_DIR + '/' + name);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function remove(name) {
+    if (!window.confirm('Delete ' + name + '?')) return;
+    FS.unlink(FILES_DIR + '/' + name);
+    syncFiles();
+  }
+
+  // A saved file is one short line; anything far larger is not one.
+  const MAX_UPLOAD = 64 * 1024;
+
+  async function upload(fileList) {
+    const taken = [];
+    for (const file of fileList) {
+      const base = file.name.replace(/^.*[\\/]/, '');
+      const m = /^([^/\0]+)\.usr$/i.exec(base);
+      if (!m || m[1].startsWith('.')) { status(base + ': only .USR files are taken.'); continue; }
+      if (file.size > MAX_UPLOAD) { status(base + ': too large for a saved calculation.'); continue; }
+      // The program names its files NAME.USR; the extension is made to match.
+      const name = m[1] + '.USR';
+      try {
+        FS.writeFile(FILES_DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
+        taken.push(name);
+      } catch (e) {
+        status(base + ': could not be stored (' + (e.code || e.message || e) + ').');
+      }
+    }
+    if (taken.length) { status('Added ' + taken.join(', ') + '.'); syncFiles(); }
+  }
+
+  function setUpFilesPanel() {
+    const toggle = document.getElementById('files-button');
+    toggle.addEventListener('click', () => {
+      const open = document.body.classList.toggle('files-open');
+      toggle.setAttribute('aria-expanded', String(open));
+      listFiles();
+      layout();
+      focusScreen();
+    });
+    const picker = document.getElementById('upload');
+    document.getElementById('upload-button').addEventListener('click', () => picker.click());
+    picker.addEventListener('change', async () => {
+      await upload(picker.files);
+      picker.value = '';
+      focusScreen();
+    });
+    const stop = (e) => { e.preventDefault(); e.stopPropagation(); };
+    window.addEventListener('dragover', (e) => { stop(e); document.body.classList.add('dragging'); });
+    window.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+    window.addEventListener('drop', (e) => {
+      stop(e);
+      document.body.classList.remove('dragging');
+      if (e.dataTransfer && e.dataTransfer.files.length) upload(e.dataTransfer.files);
+      focusScreen();
+    });
+  }
+
+  // The store is read in while the first screens show: the program starts at
+  // once, and keys reach it only once the saved files are in place.
+  let filesReady = false;
+  function filesLoaded() {
+    filesReady = true;
+    listFiles();
+    if (wakeProgram && input.length) {
+      const wake = wakeProgram;
+      wakeProgram = null;
+      wake();
+    }
+  }
+
+  function mountFiles() {
+    FS.mkdir(FILES_DIR);
+    try {
+      FS.mount(IDBFS, {}, FILES_DIR);
+    } catch (e) {
+      filesKept = false;
+    }
+    FS.chdir(FILES_DIR);
+    watchFileSystem();
+    if (!filesKept || typeof indexedDB === 'undefined') {
+      status('This browser keeps no files: they last until the page closes.');
+      filesLoaded();
+      return;
+    }
+    FS.syncfs(true, (err) => {
+      if (err) status('This browser keeps no files: they last until the page closes.');
+      filesLoaded();
+    });
+  }
+
+  // ---- the end and the bell -------------------------------------------
+  let audio = null;
+  function bell() {
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator();
+      const gain = audio.createGain();
+      tone.frequency.value = 800;
+      gain.gain.value = 0.1;
+      tone.connect(gain).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.15);
+    } catch (e) { /* no sound on this device */ }
+  }
+
+  function ended(exitStatus) {
+    programEnded = true;
+    page.exitStatus = exitStatus;
+    input.length = 0;
+    if (filesDirty) syncFiles();
+    const again = document.getElementById('again');
+    again.style.display = 'inline-block';
+    again.focus();
+  }
+
+  function focusScreen() {
+    if (!programEnded) document.getElementById('keys').focus({ preventScroll: true });
+  }
+
+  // ---- what the program calls (web_terminal.cpp) ------------------------
+  const page = {
+    firstScreenAt: null,
+    measureLatency: false, // the benchmark's switch
+    exitStatus: null,
+    present,
+    waitForInput(wakeUp) {
+      if (filesDirty) syncFiles();
+      if (input.length && filesReady) wakeUp();
+      else wakeProgram = wakeUp;
+    },
+    takeInput(buffer, capacity) {
+      if (!input.length || !filesReady) return 0;
+      let chunk = input[0];
+      if (chunk.length > capacity) {
+        input[0] = chunk.subarray(capacity);
+        chunk = chunk.subarray(0, capacity);
+      } else {
+        input.shift();
+      }
+      HEAPU8.set(chunk, buffer);
+      return chunk.length;
+    },
+    discardInput() { input.length = 0; pressTimes.length = 0; },
+    bell,
+    ended,
+
+    // For the tests: the cells as the canvas shows them, in the screen
+    // model's dump format (25 rows of text, a blank line, 25 rows of colours).
+    dump() {
+      if (!page.firstScreenAt) return null;
+      let text = '';
+      let attrs = '';
+      for (let r = 0; r < ROWS; ++r) {
+        let runs = [];
+        let start = 0;
+        for (let c = 0; c < COLS; ++c) {
+          text += glyphs[shown[2 * (r * COLS + c)]];
+          const a = shown[2 * (r * COLS + c) + 1];
+          const next = c + 1 < COLS ? shown[2 * (r * COLS + c + 1) + 1] : -1;
+          if (next === a) continue;
+          runs.push((start + 1) + '-' + (c + 1) + ' ' + (a & 15) + '/' + ((a >> 4) & 7) +
+            (a & 0x80 ? '*' : ''));
+          start = c + 1;
+        }
+        text += '\n';
+        attrs += runs.join(', ') + '\n';
+      }
+      return text + '\n' + attrs;
+    },
+    modelDump() { return UTF8ToString(Module._heatsink_model_dump()); },
+    cursor() { return Object.assign({}, cursor); },
+    latencies() { return latencies.slice(); },
+    clearLatencies() { latencies.length = 0; },
+    keyBytes: (e) => HeatsinkKeys.bytesOf(e),
+    sendText,
+    files() { return savedFiles().map((f) => ({ name: f.name, size: f.size })); },
+    filesSynced() { return !filesDirty && !syncing; },
+    memory() {
+      return { bytes: wasmMemory.buffer.byteLength, heapInUse: Module._heatsink_heap_in_use() };
+    },
+  };
+  Module.heatsinkPage = page;
+  window.heatsinkPage = page;
+
+  function prepareCanvas() {
+    canvas = document.getElementById('screen');
+    ctx = canvas.getContext('2d', { alpha: false });
+    layout();
+  }
+
+  // The program's WebAssembly is inlined as base64 further down this very
+  // script. It is decoded and compiled at once, while the rest of the script
+  // sets up the runtime, instead of when the loader gets to it (which would
+  // also fetch it as a data: URL).
+  function decodeWasm(base64) {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+  const PREFIX = 'data:application/octet-stream;base64,';
+  let compiled = null;
+  const source = document.currentScript && document.currentScript.text;
+  // The module starts "\0asm", AGFzbQ in base64 (split here so that this
+  // line is not found instead).
+  const at = source ? source.indexOf(PREFIX + 'AGFz' + 'bQ') : -1;
+  if (at >= 0) {
+    performance.mark('heatsink:decode');
+    const bytes = decodeWasm(source.slice(at + PREFIX.length, source.indexOf('"', at)));
+    performance.mark('heatsink:compile');
+    compiled = WebAssembly.compile(bytes);
+  }
+
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    const module = compiled || WebAssembly.compile(decodeWasm(wasmBinaryFile.slice(PREFIX.length)));
+    // The canvas and its font are made ready while the code compiles.
+    prepareCanvas();
+    module.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => {
+      performance.mark('heatsink:instantiated');
+      receiveInstance(instance, null);
+    });
+    return {};
+  };
+
+  // Should the program itself fail (it should not), the page says so and
+  // offers to start again rather than freeze.
+  Module.onAbort = function () {
+    document.querySelector('#bar .title').textContent = 'heatsink stopped unexpectedly';
+    ended(1);
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(mountFiles);
+  Module.onRuntimeInitialized = function () {
+    performance.mark('heatsink:runtime-ready');
+    glyphs = [];
+    for (let c = 0; c < 256; ++c) glyphs.push(UTF8ToString(Module._heatsink_glyph(c)));
+    if (!ctx) prepareCanvas();
+    window.addEventListener('resize', layout);
+    setInterval(blink, BLINK_MS);
+    const keys = document.getElementById('keys');
+    keys.addEventListener('keydown', onKeyDown);
+    // Keys pressed while something else has the focus (a click beside the
+    // screen, a button of the panel) are the program's too.
+    document.addEventListener('keydown', (e) => {
+      if (e.target === keys || programEnded) return;
+      onKeyDown(e);
+      focusScreen();
+    });
+    keys.addEventListener('input', onInput);
+    keys.addEventListener('paste', onPaste);
+    document.addEventListener('paste', (e) => {
+      if (e.target !== keys && !programEnded) onPaste(e);
+    });
+    // A tap or click on the screen gives it the keyboard (and brings up the
+    // on-screen keyboard on a touch device).
+    document.getElementById('stage').addEventListener('pointerup', focusScreen);
+    document.getElementById('again').addEventListener('click', () => {
+      if (syncing || filesDirty) {
+        syncFiles();
+        setTimeout(() => location.reload(), 300);
+      } else {
+        location.reload();
+      }
+    });
+    // The Files panel is set up once the first screen is out.
+    setTimeout(() => { setUpFilesPanel(); listFiles(); }, 0);
+    focusScreen();
+    performance.mark('heatsink:page-ready');
+  };
+})();

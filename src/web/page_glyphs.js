@@ -1,0 +1,107 @@
+// Draws code page 437 glyphs into the cells of a 2D canvas: box-drawing
+// lines, blocks and shades as rectangles on whole device pixels, so that
+// neighbouring cells join without gaps at any scale; the rest as text in the
+// canvas's font. Part of the web edition's page (page.js).
+const HeatsinkGlyphs = (() => {
+  'use strict';
+
+  let ctx = null;
+  let cellW = 9;
+  let cellH = 16;
+
+  // Box-drawing codes 0xB3-0xDA: the weight of the line going up, right,
+  // down and left from the middle of the cell (1 single, 2 double).
+  const BOX = {
+    0xB3: [1, 0, 1, 0], 0xB4: [1, 0, 1, 1], 0xB5: [1, 0, 1, 2], 0xB6: [2, 0, 2, 1],
+    0xB7: [0, 0, 2, 1], 0xB8: [0, 0, 1, 2], 0xB9: [2, 0, 2, 2], 0xBA: [2, 0, 2, 0],
+    0xBB: [0, 0, 2, 2], 0xBC: [2, 0, 0, 2], 0xBD: [2, 0, 0, 1], 0xBE: [1, 0, 0, 2],
+    0xBF: [0, 0, 1, 1], 0xC0: [1, 1, 0, 0], 0xC1: [1, 1, 0, 1], 0xC2: [0, 1, 1, 1],
+    0xC3: [1, 1, 1, 0], 0xC4: [0, 1, 0, 1], 0xC5: [1, 1, 1, 1], 0xC6: [1, 2, 1, 0],
+    0xC7: [2, 1, 2, 0], 0xC8: [2, 2, 0, 0], 0xC9: [0, 2, 2, 0], 0xCA: [2, 2, 0, 2],
+    0xCB: [0, 2, 2, 2], 0xCC: [2, 2, 2, 0], 0xCD: [0, 2, 0, 2], 0xCE: [2, 2, 2, 2],
+    0xCF: [1, 2, 0, 2], 0xD0: [2, 1, 0, 1], 0xD1: [0, 2, 1, 2], 0xD2: [0, 1, 2, 1],
+    0xD3: [2, 1, 0, 0], 0xD4: [1, 2, 0, 0], 0xD5: [0, 2, 1, 0], 0xD6: [0, 1, 2, 0],
+    0xD7: [2, 1, 2, 1], 0xD8: [1, 2, 1, 2], 0xD9: [1, 0, 0, 1], 0xDA: [0, 1, 1, 0],
+  };
+  const SHADES = { 0xB0: 0.25, 0xB1: 0.5, 0xB2: 0.75 };
+
+  // The lines of ─ (single) or ═ (double) across width pixels, as drawBox
+  // draws them in one cell.
+  function drawHorizontal(code, x, y, width) {
+    const lw = Math.max(1, Math.round(cellW / 8));
+    const gap = Math.max(lw + 1, Math.round(cellW / 4));
+    const cy = y + Math.floor((cellH - lw) / 2);
+    if (code === 0xC4) ctx.fillRect(x, cy, width, lw);
+    else for (const o of [-gap, gap]) ctx.fillRect(x, cy + o, width, lw);
+  }
+
+  function drawBox(x, y, arms) {
+    const lw = Math.max(1, Math.round(cellW / 8));
+    const gap = Math.max(lw + 1, Math.round(cellW / 4));
+    const cx = x + Math.floor((cellW - lw) / 2);
+    const cy = y + Math.floor((cellH - lw) / 2);
+    const half = (w) => (w === 2 ? gap : 0);
+    // dir: 0 up, 1 right, 2 down, 3 left; the perpendicular sides of an arm
+    // are [before, after] in reading order (left/up first).
+    for (let dir = 0; dir < 4; ++dir) {
+      const weight = arms[dir];
+      if (!weight) continue;
+      const vertical = dir === 0 || dir === 2;
+      const sides = vertical ? [arms[3], arms[1]] : [arms[0], arms[2]];
+      const opposite = arms[(dir + 2) % 4];
+      const offsets = weight === 2 ? [-gap, gap] : [0];
+      for (const o of offsets) {
+        // How far past the middle (negative: short of it) the line starts.
+        let t0 = 0;
+        if (weight === 2) {
+          const near = o < 0 ? sides[0] : sides[1];
+          const far = o < 0 ? sides[1] : sides[0];
+          if (near) t0 = half(near);
+          else if (far) t0 = -half(far);
+        } else if (!opposite && (sides[0] || sides[1])) {
+          const g = Math.max(half(sides[0]), half(sides[1]));
+          t0 = sides[0] && sides[1] ? g : -g;
+        }
+        if (dir === 1) ctx.fillRect(cx + t0, cy + o, x + cellW - (cx + t0), lw);
+        else if (dir === 3) ctx.fillRect(x, cy + o, cx - t0 + lw - x, lw);
+        else if (dir === 2) ctx.fillRect(cx + o, cy + t0, lw, y + cellH - (cy + t0));
+        else ctx.fillRect(cx + o, y, lw, cy - t0 + lw - y);
+      }
+    }
+  }
+
+  function drawGlyph(code, text, x, y) {
+    const arms = BOX[code];
+    if (arms) return drawBox(x, y, arms);
+    const halfW = Math.floor(cellW / 2);
+    const halfH = Math.floor(cellH / 2);
+    switch (code) {
+      case 0xDB: return ctx.fillRect(x, y, cellW, cellH);
+      case 0xDC: return ctx.fillRect(x, y + halfH, cellW, cellH - halfH);
+      case 0xDD: return ctx.fillRect(x, y, halfW, cellH);
+      case 0xDE: return ctx.fillRect(x + halfW, y, cellW - halfW, cellH);
+      case 0xDF: return ctx.fillRect(x, y, cellW, halfH);
+    }
+    if (SHADES[code]) {
+      ctx.globalAlpha = SHADES[code];
+      ctx.fillRect(x, y, cellW, cellH);
+      ctx.globalAlpha = 1;
+      return;
+    }
+    ctx.fillText(text, x + cellW / 2, y + cellH * 0.78);
+  }
+
+  return {
+    // Draws on context from now on, in cells of w x h device pixels; the
+    // caller sets the font, its alignment and the fill colour.
+    use(context, w, h) {
+      ctx = context;
+      cellW = w;
+      cellH = h;
+    },
+    // One cell at (x, y); text is the glyph's Unicode form.
+    glyph: drawGlyph,
+    // A run of ─ or ═ width pixels long, as the cells would draw it.
+    horizontal: drawHorizontal,
+  };
+})();

@@ -1,0 +1,61 @@
+// heatsink in a browser: the same screen loop as the terminal edition, on the
+// web back end. The page has mounted the browser's file store at the
+// working directory before this runs.
+#include <emscripten.h>
+#include <malloc.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "shell/program.h"
+#include "web/web_terminal.h"
+
+namespace {
+
+// The console of the run, for the page's test view of the model.
+const heatsink::Console* g_console = nullptr;
+std::string g_dump;
+
+}  // namespace
+
+extern "C" {
+
+// The UTF-8 glyph of a code page 437 code, so the page draws text from the
+// very table the terminal edition writes.
+EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph(int code) {
+  return heatsink::kCp437Utf8[static_cast<std::size_t>(code & 255)].data();
+}
+
+// The screen model's own dump (text, a blank line, attributes), so tests can
+// hold the page's cells against the model they were drawn from.
+EMSCRIPTEN_KEEPALIVE const char* heatsink_model_dump() {
+  g_dump.clear();
+  if (g_console != nullptr)
+    g_dump = g_console->screen().DumpText() + "\n" + g_console->screen().DumpAttrs();
+  return g_dump.c_str();
+}
+
+// Bytes of the heap in use, so a long run can show that nothing accumulates.
+EMSCRIPTEN_KEEPALIVE int heatsink_heap_in_use() { return static_cast<int>(mallinfo().uordblks); }
+
+}  // extern "C"
+
+int main() {
+  heatsink::WebTerminal terminal;
+  heatsink::Console console(terminal);
+  g_console = &console;
+  heatsink::Session session(console);
+  heatsink::Ending ending;
+  try {
+    ending = heatsink::RunProgram(session);
+  } catch (const heatsink::TerminalEnded& ended) {
+    terminal.Ended(ended.exit_status);
+    return ended.exit_status;
+  }
+  console.Present();
+  // A browser cannot start `selector`, and the main menu only hands over
+  // when it finds one; should it ever, the run ends here like an exit.
+  terminal.Ended(ending.exit_status);
+  return ending.exit_status;
+}

@@ -1,0 +1,354 @@
+// The web edition in headless Chromium, checked against the terminal edition:
+// the screen dumps in tests/fixtures, and what the terminal edition showed and
+// saved along the same roads (terminal_edition.py, run first by make test-web).
+//
+// Usage: node test_web.js <heatsink.html> <terminal edition's output directory>
+//        [<screenshot to write>]
+'use strict';
+
+const assert = require('assert');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const { launch, waitForScreen } = require('./browser.js');
+
+const [htmlPath, terminalDir, screenshotPath] = process.argv.slice(2);
+const URL_OF_PAGE = 'file://' + path.resolve(htmlPath);
+const FIXTURES = path.join(__dirname, '..', 'fixtures');
+const seen = JSON.parse(fs.readFileSync(path.join(terminalDir, 'seen.json'), 'utf8'));
+
+const fixture = (name) => fs.readFileSync(path.join(FIXTURES, name), 'utf8');
+const rowsOf = (dump) => dump.split('\n').slice(0, 25).map((r) => r.replace(/ +$/, ''));
+const row = (dump, n) => rowsOf(dump)[n - 1];
+const onRow = (n, text) => (dump) => row(dump, n).includes(text);
+const shows = (text) => (dump) => dump.split('\n\n')[0].includes(text);
+
+// Types keys as a user does: one real keydown each (Space, Enter, ... by name).
+async function type(page, keys) {
+  for (const key of keys) await page.keyboard.press(key);
+}
+async function typeText(page, text) {
+  for (const ch of text) await page.keyboard.press(ch === '\r' ? 'Enter' : ch);
+}
+
+// Script errors and requests that would need a network, of every page.
+const pageErrors = [];
+const networkRequests = [];
+
+async function open(browser, url = URL_OF_PAGE) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  // The page is one file: anything it asks for beyond itself fails the test.
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    const u = r.url();
+    if (u === url || /^(data|blob):/.test(u)) return r.continue();
+    networkRequests.push(u);
+    return r.abort();
+  });
+  await page.goto(url);
+  await waitForScreen(page, shows('Press any key to continue'), 'the maker screen');
+  return page;
+}
+
+async function toMethodMenu(page) {
+  await type(page, ['Space']);
+  await waitForScreen(page, shows('This program will provide:'), 'the purpose screen');
+  await type(page, ['Space']);
+  await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
+  await type(page, ['1', 'n']);
+  await waitForScreen(page, onRow(3, 'Solving for the thermal resistance'), 'the summary');
+  await type(page, ['Space']);
+  return waitForScreen(page, onRow(16, 'Exit to main menu'), 'the method menu');
+}
+
+async function formA(page, values) {
+  await type(page, ['1']);
+  await waitForScreen(page, onRow(20, 'Do you have a file that you wish to load first'), 'load first');
+  await type(page, ['n']);
+  for (let i = 0; i < values.length; ++i) {
+    await waitForScreen(page, onRow(8 + i, 'Enter value for'), 'prompt ' + (i + 1));
+    await typeText(page, values[i] + '\r');
+  }
+  return waitForScreen(page, onRow(20, 'Would you like to change any values?'), 'the result');
+}
+
+async function saveAs(page, name) {
+  await type(page, ['n']);
+  await waitForScreen(page, onRow(22, 'SELECT:'), 'the result menu');
+  await type(page, ['s']);
+  await waitForScreen(page, onRow(23, 'Enter a filename to SAVE'), 'the save prompt');
+  await typeText(page, name + '\r');
+  await waitForScreen(page, (d) => !shows('Enter a filename to SAVE')(d) && onRow(22, 'SELECT:')(d),
+    'the result menu after the save');
+  await page.waitForFunction(() => window.heatsinkPage.filesSynced());
+}
+
+async function loadFirst(page, name) {
+  await type(page, ['1']);
+  await waitForScreen(page, onRow(20, 'Do you have a file that you wish to load first'), 'load first');
+  await type(page, ['y']);
+  await waitForScreen(page, onRow(21, 'Enter a filename to LOAD'), 'the load prompt');
+  await typeText(page, name + '\r');
+}
+
+// The colour of the screenshot's pixel at (x, y), read back in the page.
+async function screenshotPixels(page, points) {
+  const canvas = await page.$('#screen');
+  const png = await canvas.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (b64, pts) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return pts.map(([x, y]) => {
+      const d = g.getImageData(x, y, 1, 1).data;
+      return '#' + [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('');
+    });
+  }, png, points);
+}
+
+const tests = {
+  async 'start-up screens, main menu and method menu equal the terminal edition cell for cell, from disk and from a server'(browser) {
+    const page = await open(browser);
+    let dump = await page.evaluate(() => window.heatsinkPage.dump());
+    assert.strictEqual(dump, fixture('shell_maker_screen.txt'));
+    assert.strictEqual(dump, await page.evaluate(() => window.heatsinkPage.modelDump()));
+
+    // The picture: colours of the PC palette, the half block of row 2, and a
+    // box line that runs through its cells without a gap.
+    const geometry = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { w: c.width / 80, h: c.height / 25 };
+    });
+    const { w, h } = geometry;
+    const at = (r, col, fx = 0.5, fy = 0.5) => [Math.floor((col - 1 + fx) * w), Math.floor((r - 1 + fy) * h)];
+    const line = [];
+    for (let x = Math.floor(17 * w); x < Math.floor(26 * w); ++x) line.push([x, 0]);
+    const pixels = await screenshotPixels(page, [at(1, 1), at(10, 40), at(2, 5, 0.5, 0.2),
+      at(2, 5, 0.5, 0.8)]);
+    assert.deepStrictEqual(pixels, ['#aa0000', '#aaaaaa', '#ffffff', '#aaaaaa']);
+    // Row 3 from column 18: "┌────": find the line's pixel row in the cell.
+    const column = [];
+    for (let y = Math.floor(2 * h); y < Math.floor(3 * h); ++y) column.push([Math.floor(20.5 * w), y]);
+    const ys = await screenshotPixels(page, column);
+    const lineY = Math.floor(2 * h) + ys.indexOf('#0000aa');
+    assert(ys.includes('#0000aa'), 'the box line of row 3 is drawn in blue');
+    const run = await screenshotPixels(page, line.map(([x]) => [x, lineY]));
+    assert(run.every((p) => p === '#0000aa'), 'the box line joins across its cells: ' + run.join(' '));
+
+    // The same from a web server.
+    const server = http.createServer((req, res) => {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end(fs.readFileSync(htmlPath));
+    });
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    const served = await open(browser, `http://127.0.0.1:${server.address().port}/heatsink.html`);
+    assert.strictEqual(await served.evaluate(() => window.heatsinkPage.dump()), fixture('shell_maker_screen.txt'));
+    await served.close();
+    server.close();
+
+    // A phone held sideways: the screen still fits, in its own proportions.
+    await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width <= 740);
+    const fit = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, cellW: c.width / 80, cellH: c.height / 25,
+        room: [window.innerWidth, window.innerHeight - 36] };
+    });
+    assert(fit.w <= fit.room[0] && fit.h <= fit.room[1] && (fit.w > 0.9 * fit.room[0] || fit.h > 0.9 * fit.room[1]),
+      'the screen fills the window: ' + JSON.stringify(fit));
+    assert(Math.abs(fit.cellH / fit.cellW - 16 / 9) < 0.15, 'cells keep their shape: ' + JSON.stringify(fit));
+    assert.strictEqual(await page.evaluate(() => window.heatsinkPage.dump()), fixture('shell_maker_screen.txt'));
+    await page.setViewport({ width: 1000, height: 600 });
+
+    await type(page, ['Space', 'Space']);
+    dump = await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
+    assert.strictEqual(dump, fixture('shell_main_menu.txt'));
+    await type(page, ['1', 'n', 'Space']);
+    dump = await waitForScreen(page, onRow(16, 'Exit to main menu'), 'the method menu');
+    assert.strictEqual(dump, fixture('shell_method_menu.txt'));
+    assert.strictEqual(dump, await page.evaluate(() => window.heatsinkPage.modelDump()));
+    if (screenshotPath) {
+      // The README's picture: the main menu, as the page looks.
+      await page.close();
+      const shot = await open(browser);
+      await type(shot, ['Space', 'Space']);
+      await waitForScreen(shot, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
+      await shot.screenshot({ path: screenshotPath });
+      await shot.close();
+    } else {
+      await page.close();
+    }
+  },
+
+  async 'a method A calculation gives the terminal edition\'s screen; the cursor shows the entry mode'(browser) {
+    const page = await open(browser);
+    await toMethodMenu(page);
+    await type(page, ['1', 'n']);
+    await waitForScreen(page, onRow(8, 'Enter value for Tj'), 'the Tj prompt');
+    const overwrite = await page.evaluate(() => window.heatsinkPage.cursor());
+    await type(page, ['Insert']);
+    await page.waitForFunction((s) => window.heatsinkPage.cursor().shape !== s, {}, overwrite.shape);
+    const insert = await page.evaluate(() => window.heatsinkPage.cursor());
+    assert.deepStrictEqual([overwrite.row, overwrite.shape, insert.shape], [8, 1, 2]);
+    // Editing keys reach the line editor as from a terminal: "9x5", Home
+    // (overwrite), "1", Delete, Insert, "2", End gives 125.
+    await typeText(page, '9x5');
+    await type(page, ['Home']);
+    await typeText(page, '1');
+    await type(page, ['Delete', 'Insert']);
+    await typeText(page, '2');
+    await type(page, ['End', 'Enter']);
+    await waitForScreen(page, onRow(9, 'Enter value for Ta'), 'the Ta prompt');
+    // The rest comes as one paste; its line breaks are Enter.
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', '25\n30\r\n1.5\n.5\n');
+      document.getElementById('keys').dispatchEvent(
+        new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    const dump = await waitForScreen(page, onRow(20, 'Would you like to change any values?'), 'the result');
+    assert.deepStrictEqual(rowsOf(dump), seen.form_MYCALC);
+    assert.strictEqual(row(dump, 15), 'The maximum RΘsa value calculated is--> 1.33 °C/W');
+    await page.close();
+  },
+
+  async 'a save survives a reload, loads back, and downloads as the terminal edition\'s bytes'(browser) {
+    let page = await open(browser);
+    await toMethodMenu(page);
+    await formA(page, ['125', '25', '30', '1.5', '.5']);
+    await saveAs(page, 'MYCALC');
+    await page.reload();
+    await waitForScreen(page, shows('Press any key to continue'), 'the maker screen');
+    await toMethodMenu(page);
+    await loadFirst(page, 'MYCALC');
+    await waitForScreen(page, onRow(8, 'Enter value for Tj < 125 >?'), 'the loaded Tj');
+    await type(page, ['Enter', 'Enter', 'Enter', 'Enter', 'Enter']);
+    const dump = await waitForScreen(page, onRow(20, 'Would you like to change any values?'), 'the result');
+    assert.deepStrictEqual(rowsOf(dump).slice(8, 12), ['Enter value for Ta < 25 >?',
+      'Enter value for Pd < 30 >?', 'Enter value for RΘjc < 1.5 >?', 'Enter value for RΘcs < .5 >?']);
+    assert.strictEqual(row(dump, 15), seen.form_MYCALC[14]);
+
+    // The Files panel lists it and downloads exactly its bytes.
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'heatsink-downloads-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('#files-button');
+    const listed = await page.$eval('#file-list tr[data-name="MYCALC.USR"]', (tr) => tr.textContent);
+    assert.match(listed, /^MYCALC\.USR29 B/);
+    const before = await page.evaluate(() => window.heatsinkPage.dump());
+    await page.click('#file-list tr[data-name="MYCALC.USR"] button');
+    const file = path.join(downloads, 'MYCALC.USR');
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.deepStrictEqual(fs.readFileSync(file), fs.readFileSync(path.join(terminalDir, 'MYCALC.USR')));
+    // The panel took no key: the program still waits at its question, and
+    // the next key is the program's.
+    assert.strictEqual(await page.evaluate(() => window.heatsinkPage.dump()), before);
+    await type(page, ['n']);
+    await waitForScreen(page, onRow(22, 'SELECT:'), 'the result menu');
+    fs.rmSync(downloads, { recursive: true, force: true });
+    await page.close();
+  },
+
+  async 'a file saved by the terminal edition loads after an upload or a drop'(browser) {
+    const page = await open(browser);
+    await page.click('#files-button');
+    const input = await page.$('#upload');
+    await input.uploadFile(path.join(terminalDir, 'OTHER.USR'));
+    await page.waitForSelector('#file-list tr[data-name="OTHER.USR"]');
+    const bytes = fs.readFileSync(path.join(terminalDir, 'OTHER.USR')).toString('base64');
+    await page.evaluate((b64) => {
+      const data = new DataTransfer();
+      const raw = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      data.items.add(new File([raw], 'dropped.usr'));
+      window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForSelector('#file-list tr[data-name="dropped.USR"]');
+    await page.waitForFunction(() => window.heatsinkPage.filesSynced());
+    for (const name of ['OTHER', 'dropped']) {
+      await page.reload();
+      await waitForScreen(page, shows('Press any key to continue'), 'the maker screen');
+      await toMethodMenu(page);
+      await loadFirst(page, name);
+      await waitForScreen(page, onRow(8, 'Enter value for Tj < 100 >?'), 'the loaded Tj of ' + name);
+      await type(page, ['Enter', 'Enter', 'Enter', 'Enter', 'Enter']);
+      const dump = await waitForScreen(page, onRow(20, 'Would you like to change any values?'), 'the result');
+      assert.strictEqual(row(dump, 15), seen.form_OTHER[14]);
+    }
+    // Deleting takes it out of the store.
+    await page.click('#files-button');
+    page.once('dialog', (d) => d.accept());
+    await page.click('#file-list tr[data-name="dropped.USR"] button:nth-of-type(2)');
+    await page.waitForFunction(() => !window.heatsinkPage.files().some((f) => f.name === 'dropped.USR'));
+    await page.close();
+  },
+
+  async 'option 2 gives the notice of a missing selector; X ends with Start again'(browser) {
+    const page = await open(browser);
+    await type(page, ['Space', 'Space']);
+    await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
+    // Typed on an on-screen keyboard: text arrives as an input event.
+    await page.evaluate(() => {
+      const keys = document.getElementById('keys');
+      keys.value = '2';
+      keys.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: '2', bubbles: true }));
+    });
+    const dump = await waitForScreen(page, shows('PLEASE REDO'), 'the notice');
+    assert.deepStrictEqual(rowsOf(dump), seen.option_2);
+    assert.strictEqual(await page.evaluate(() => window.heatsinkPage.exitStatus), null);
+    await type(page, ['x']);
+    await page.waitForFunction(() => window.heatsinkPage.exitStatus === 0);
+    assert(await page.$eval('#again', (b) => getComputedStyle(b).display !== 'none'));
+    // The final screen stays, and keys no longer reach anything.
+    await type(page, ['1']);
+    assert.deepStrictEqual(rowsOf(await page.evaluate(() => window.heatsinkPage.dump())), seen.option_2);
+    await page.click('#again');
+    await waitForScreen(page, shows('Press any key to continue'), 'the maker screen again');
+    await page.close();
+  },
+
+  async 'a break at a value prompt gives the terminal edition\'s report, then Start again'(browser) {
+    const page = await open(browser);
+    await toMethodMenu(page);
+    await type(page, ['1', 'n']);
+    await waitForScreen(page, onRow(8, 'Enter value for Tj'), 'the Tj prompt');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    const dump = await waitForScreen(page, shows('Hit any key to return to system'), 'the report');
+    assert.deepStrictEqual(rowsOf(dump), seen.break_report);
+    await new Promise((r) => setTimeout(r, 400)); // the report ignores keys at first
+    await type(page, ['Space']);
+    await page.waitForFunction(() => window.heatsinkPage.exitStatus !== null);
+    assert(await page.$eval('#again', (b) => getComputedStyle(b).display !== 'none'));
+    await page.close();
+  },
+};
+
+(async () => {
+  const { browser, close } = await launch();
+  let failed = 0;
+  try {
+    for (const [name, test] of Object.entries(tests)) {
+      const start = Date.now();
+      try {
+        await test(browser);
+        assert.deepStrictEqual(pageErrors.splice(0), [], 'script errors on the page');
+        assert.deepStrictEqual(networkRequests.splice(0), [], 'requests beyond the page itself');
+        console.log(`ok   ${name} (${Date.now() - start} ms)`);
+      } catch (e) {
+        ++failed;
+        console.log(`FAIL ${name}\n${e.stack || e}`);
+      }
+    }
+  } finally {
+    await close();
+  }
+  console.log(failed ? `${failed} web test(s) failed` : 'all web tests passed');
+  process.exit(failed ? 1 : 0);
+})();
