@@ -202,16 +202,13 @@ std::string SignalName(int signo) {
          (name != nullptr ? std::string(" (") + name + ")" : "");
 }
 
-bool MakeWakePipe(int fds[2], std::string* error) {
-  if (pipe(fds) != 0) {
-    *error = std::string("cannot set up the terminal: ") + std::strerror(errno);
-    return false;
-  }
+Failure MakeWakePipe(int fds[2]) {
+  if (pipe(fds) != 0) return std::string("cannot set up the terminal: ") + std::strerror(errno);
   for (int i = 0; i < 2; ++i) {
     fcntl(fds[i], F_SETFL, fcntl(fds[i], F_GETFL) | O_NONBLOCK);
     fcntl(fds[i], F_SETFD, FD_CLOEXEC);
   }
-  return true;
+  return std::nullopt;
 }
 
 void DrainWakePipe(int fd) {
@@ -229,26 +226,19 @@ int MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The steps of opening, each with its reason when it fails.
-bool CheckTerminals(int in_fd, int out_fd, std::string* error) {
+Failure CheckTerminals(int in_fd, int out_fd) {
   const char* not_terminal = !isatty(in_fd)    ? "standard input"
                              : !isatty(out_fd) ? "standard output"
                                                : nullptr;
-  if (not_terminal != nullptr) {
-    *error =
-        std::string("heatsink needs a terminal, but its ") + not_terminal + " is not a terminal";
-    return false;
-  }
-  if (g_open) {
-    *error = "the terminal is already in use";
-    return false;
-  }
-  return true;
+  if (not_terminal != nullptr)
+    return std::string("heatsink needs a terminal, but its ") + not_terminal + " is not a terminal";
+  if (g_open) return std::string("the terminal is already in use");
+  return std::nullopt;
 }
 
-bool ReadSettings(int in_fd, termios* saved, std::string* error) {
-  if (tcgetattr(in_fd, saved) == 0) return true;
-  *error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
-  return false;
+Failure ReadSettings(int in_fd, termios* saved) {
+  if (tcgetattr(in_fd, saved) == 0) return std::nullopt;
+  return std::string("cannot read the terminal settings: ") + std::strerror(errno);
 }
 
 CursorDialect DialectOf(const char* term) {
@@ -295,20 +285,18 @@ void SetEmergencyBytes(EmergencyBytes& into, CursorDialect dialect, std::string_
 
 }  // namespace
 
-std::unique_ptr<PosixTerminal> PosixTerminal::Open(std::string* error) {
-  return OpenOn(STDIN_FILENO, STDOUT_FILENO, error);
-}
+PosixTerminal::Opened PosixTerminal::Open() { return OpenOn(STDIN_FILENO, STDOUT_FILENO); }
 
-std::unique_ptr<PosixTerminal> PosixTerminal::OpenOn(int in_fd, int out_fd, std::string* error) {
+PosixTerminal::Opened PosixTerminal::OpenOn(int in_fd, int out_fd) {
   termios saved{};
   int wake[2];
-  if (!CheckTerminals(in_fd, out_fd, error) || !ReadSettings(in_fd, &saved, error) ||
-      !MakeWakePipe(wake, error))
-    return nullptr;
+  if (Failure failed = CheckTerminals(in_fd, out_fd)) return {nullptr, *failed};
+  if (Failure failed = ReadSettings(in_fd, &saved)) return {nullptr, *failed};
+  if (Failure failed = MakeWakePipe(wake)) return {nullptr, *failed};
   std::unique_ptr<PosixTerminal> terminal(
       new PosixTerminal(in_fd, out_fd, saved, wake, DialectOf(std::getenv("TERM"))));
-  if (!terminal->TakeOver(error)) return nullptr;
-  return terminal;
+  if (Failure failed = terminal->TakeOver()) return {nullptr, *failed};
+  return {std::move(terminal), {}};
 }
 
 PosixTerminal::PosixTerminal(int in_fd, int out_fd, const termios& saved, const int wake[2],
@@ -330,7 +318,7 @@ PosixTerminal::~PosixTerminal() {
   if (write_fd_ != out_fd_) close(write_fd_);
 }
 
-bool PosixTerminal::TakeOver(std::string* error) {
+Failure PosixTerminal::TakeOver() {
   g_end_signal = 0;
   g_resized = 0;
   g_continued = 0;
@@ -343,27 +331,24 @@ bool PosixTerminal::TakeOver(std::string* error) {
   g_open = true;
   InstallHandlers();
   if (!SetMode(in_fd_, raw_)) {
-    *error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
+    std::string reason = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
     RestoreHandlers();
     g_open = false;
-    return false;
+    return reason;
   }
   g_emergency_armed = 1;
   restored_ = false;
   output_cut_ = false;
   painter_.Invalidate();
   CheckSize();
-  return true;
+  return std::nullopt;
 }
 
-bool PosixTerminal::TakeBack(std::string* error) {
-  if (!restored_) return true;
-  if (g_open) {
-    *error = "the terminal is already in use";
-    return false;
-  }
+Failure PosixTerminal::TakeBack() {
+  if (!restored_) return std::nullopt;
+  if (g_open) return std::string("the terminal is already in use");
   notice_shown_ = false;
-  return TakeOver(error);
+  return TakeOver();
 }
 
 int PosixTerminal::EndingSignal() const { return g_end_signal; }

@@ -16,6 +16,9 @@
 
 namespace heatsink {
 
+// Why a step of taking the terminal failed; empty when it did not.
+using Failure = std::optional<std::string>;
+
 // Where the cursor is left when the terminal is given back.
 enum class CursorPlace {
   kBelowScreen,  // row 25 on a 25-row terminal, else the row below the 80x25 area
@@ -24,12 +27,17 @@ enum class CursorPlace {
 
 class PosixTerminal final : public Terminal {
  public:
-  // Takes over standard input and output. Null, with the reason in *error,
-  // when they are not a terminal.
-  static std::unique_ptr<PosixTerminal> Open(std::string* error);
+  // The terminal taken over, or (none) the reason it could not be.
+  struct Opened {
+    std::unique_ptr<PosixTerminal> terminal;
+    std::string error;
+  };
+  // Takes over standard input and output; refused when they are not a
+  // terminal.
+  static Opened Open();
   // The same on other descriptors (a pseudo-terminal in the tests). Only one
   // PosixTerminal may be open at a time: the signal handlers are global.
-  static std::unique_ptr<PosixTerminal> OpenOn(int in_fd, int out_fd, std::string* error);
+  static Opened OpenOn(int in_fd, int out_fd);
 
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -50,7 +58,8 @@ class PosixTerminal final : public Terminal {
   bool Restore(CursorPlace place = CursorPlace::kBelowScreen);
   // Takes the terminal over again after Restore (a program that was to run
   // in our place did not start); the next Present paints the whole screen.
-  bool TakeBack(std::string* error);
+  // The reason when it could not.
+  Failure TakeBack();
   // The signal that asked the program to end and was not acted on (it may
   // come while the last screen is written); 0 when none.
   int EndingSignal() const;
@@ -61,7 +70,7 @@ class PosixTerminal final : public Terminal {
 
   // Signal handlers, raw mode and the window size: the program's hold on
   // the terminal, taken at the start and again by TakeBack.
-  bool TakeOver(std::string* error);
+  Failure TakeOver();
   // Throws TerminalEnded for a signal or a terminal that cannot be written;
   // repaints after a resize.
   void ActOnEvents();

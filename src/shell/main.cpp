@@ -45,10 +45,9 @@ int RunSession(heatsink::PosixTerminal& terminal, heatsink::Session& session, ch
     if (const int signo = terminal.EndingSignal(); signo != 0) heatsink::EndBySignal(signo);
     if (exiting) return ending.exit_status;
     heatsink::StartInPlace(session.selector_path, argv, environ);
-    std::string error;
-    if (!terminal.TakeBack(&error)) {
+    if (const heatsink::Failure failed = terminal.TakeBack()) {
       std::fprintf(stderr, "heatsink: cannot start %s, nor take the terminal back: %s\n",
-                   session.selector_path.c_str(), error.c_str());
+                   session.selector_path.c_str(), failed->c_str());
       return 1;
     }
     first = heatsink::Go(heatsink::ScreenId::MainMenu, heatsink::kSelectorDidNotStart);
@@ -62,13 +61,12 @@ int main(int argc, char** argv) {
   // A write past a file-size limit then fails with EFBIG, which a save
   // reports as "Disk full", instead of killing the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
-  std::string error;
-  std::unique_ptr<heatsink::PosixTerminal> terminal = heatsink::PosixTerminal::Open(&error);
-  if (!terminal) {
-    std::fprintf(stderr, "heatsink: %s\n", error.c_str());
+  heatsink::PosixTerminal::Opened opened = heatsink::PosixTerminal::Open();
+  if (!opened.terminal) {
+    std::fprintf(stderr, "heatsink: %s\n", opened.error.c_str());
     return 2;
   }
-  (void)argc;
+  std::unique_ptr<heatsink::PosixTerminal> terminal = std::move(opened.terminal);
   heatsink::Console console(*terminal);
   heatsink::Session session(console);
   return RunSession(*terminal, session, argv);

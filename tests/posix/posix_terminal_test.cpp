@@ -88,10 +88,9 @@ class PosixTerminalTest : public testing::Test {
     setenv("TERM", "xterm-256color", 1);
   }
   std::unique_ptr<PosixTerminal> OpenPty() {
-    std::string error;
-    auto terminal = PosixTerminal::OpenOn(pty_.slave(), pty_.slave(), &error);
-    EXPECT_NE(terminal, nullptr) << error;
-    return terminal;
+    PosixTerminal::Opened opened = PosixTerminal::OpenOn(pty_.slave(), pty_.slave());
+    EXPECT_NE(opened.terminal, nullptr) << opened.error;
+    return std::move(opened.terminal);
   }
   Pty pty_;
 };
@@ -99,11 +98,14 @@ class PosixTerminalTest : public testing::Test {
 TEST_F(PosixTerminalTest, RefusesWhatIsNotATerminal) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  std::string error;
-  EXPECT_EQ(PosixTerminal::OpenOn(fds[0], pty_.slave(), &error), nullptr);
-  EXPECT_NE(error.find("standard input is not a terminal"), std::string::npos) << error;
-  EXPECT_EQ(PosixTerminal::OpenOn(pty_.slave(), fds[1], &error), nullptr);
-  EXPECT_NE(error.find("standard output is not a terminal"), std::string::npos) << error;
+  PosixTerminal::Opened opened = PosixTerminal::OpenOn(fds[0], pty_.slave());
+  EXPECT_EQ(opened.terminal, nullptr);
+  EXPECT_NE(opened.error.find("standard input is not a terminal"), std::string::npos)
+      << opened.error;
+  opened = PosixTerminal::OpenOn(pty_.slave(), fds[1]);
+  EXPECT_EQ(opened.terminal, nullptr);
+  EXPECT_NE(opened.error.find("standard output is not a terminal"), std::string::npos)
+      << opened.error;
   close(fds[0]);
   close(fds[1]);
 }
@@ -291,8 +293,8 @@ TEST_F(PosixTerminalTest, TakeBackAfterRestoreRunsAsBefore) {
 
   pty_.AllOutput();
   pty_.output.clear();
-  std::string error;
-  ASSERT_TRUE(terminal->TakeBack(&error)) << error;
+  const Failure failed = terminal->TakeBack();
+  ASSERT_FALSE(failed) << *failed;
   termios raw{};
   ASSERT_EQ(tcgetattr(pty_.slave(), &raw), 0);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
