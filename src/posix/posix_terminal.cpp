@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "posix/terminfo_caps.h"
+
 namespace heatsink {
 namespace {
 
@@ -227,7 +229,7 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd, const termios& saved, int wa
       saved_(saved),
       wake_read_(wake_read),
       dialect_(dialect),
-      painter_(dialect) {}
+      painter_(dialect, ReadTerminalCapsFromEnvironment()) {}
 
 PosixTerminal::~PosixTerminal() { Restore(); }
 
@@ -270,6 +272,7 @@ void PosixTerminal::CheckSize() {
   too_small_ = ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
                (size.ws_col < Screen::kCols || size.ws_row < Screen::kRows);
   if (!too_small_) notice_shown_ = false;
+  painter_.SetWindowSize(size.ws_col, size.ws_row);
   // A resized window may have lost or moved what it showed.
   painter_.Invalidate();
 }
