@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "terminal/frame_painter.h"
 #include "figures.h"
 #include "flow/session.h"
+#include "recording_terminal.h"
 #include "shell/program.h"
+#include "terminal/frame_painter.h"
 
 namespace heatsink::bench {
 namespace {
@@ -27,7 +28,12 @@ class TimingTerminal final : public Terminal {
  public:
   TimingTerminal(std::string_view road, std::string_view cycle, std::string_view measured,
                  std::size_t cycles)
-      : road_(road), cycle_(cycle), measured_(measured), cycles_(cycles) {
+      : road_(road),
+        cycle_(cycle),
+        measured_(measured),
+        cycles_(cycles),
+        painter_(CursorDialect::kDecscusr, XtermCaps()) {
+    painter_.SetWindowSize(Screen::kCols, Screen::kRows);
     samples_.reserve(cycles *
                      static_cast<std::size_t>(std::count(measured.begin(), measured.end(), '+')));
   }
