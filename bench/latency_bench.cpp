@@ -1,6 +1,9 @@
 // Time from a key to its bytes, in process: the terminal hands out the next
 // key and notes the time; the program reacts and draws; the next Present
-// paints the difference into a buffer and the time is taken again.
+// paints the difference into a buffer and the time is taken again. And the
+// start-up: from nothing to the first screen's bytes. Each is measured with
+// today's painter and with the landed one (bench/landed_painter.*), in turns,
+// in the same run; the best of the turns counts for each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +16,8 @@
 #include "console/console.h"
 #include "figures.h"
 #include "flow/session.h"
+#include "landed_painter.h"
+#include "posix/terminfo_caps.h"
 #include "recording_terminal.h"
 #include "shell/program.h"
 #include "terminal/frame_painter.h"
@@ -22,18 +27,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The turns each painter gets; more turns, less noise from other work.
+constexpr int kTurns = 3;
+// A start-up figure may be this much slower than the landed painter's.
+constexpr double kAllowedSlowdown = 1.10;
+
+// Today's painter as the POSIX back end makes it on xterm-256color.
+FramePainter TodaysPainter() {
+  FramePainter painter(CursorDialect::kDecscusr, ReadTerminalCaps("xterm-256color", false, false));
+  painter.SetWindowSize(Screen::kCols, Screen::kRows);
+  return painter;
+}
+
+// Ends a start-up run once the first frame is painted.
+struct FirstFramePainted {};
+
 // Keys: a road to the place measured, then a cycle repeated until `cycles`
 // have passed. Only keys of the cycle marked '+' in `measured` are timed.
+template <typename Painter>
 class TimingTerminal final : public Terminal {
  public:
   TimingTerminal(std::string_view road, std::string_view cycle, std::string_view measured,
-                 std::size_t cycles)
+                 std::size_t cycles, Painter painter, bool stop_after_first = false)
       : road_(road),
         cycle_(cycle),
         measured_(measured),
         cycles_(cycles),
-        painter_(CursorDialect::kDecscusr, XtermCaps()) {
-    painter_.SetWindowSize(Screen::kCols, Screen::kRows);
+        painter_(std::move(painter)),
+        stop_after_first_(stop_after_first) {
     samples_.reserve(cycles *
                      static_cast<std::size_t>(std::count(measured.begin(), measured.end(), '+')));
   }
@@ -42,6 +63,7 @@ class TimingTerminal final : public Terminal {
     const std::string bytes = painter_.Paint(screen, cursor);
     if (buffer_.size() > (1u << 20)) buffer_.clear();
     buffer_ += bytes;
+    if (stop_after_first_) throw FirstFramePainted{};
     if (timing_) {
       const auto done = Clock::now();
       samples_.push_back(
@@ -81,7 +103,8 @@ class TimingTerminal final : public Terminal {
   std::string measured_;
   std::size_t cycles_;
   std::size_t next_ = 0;
-  FramePainter painter_;
+  Painter painter_;
+  bool stop_after_first_;
   std::string buffer_;
   bool timing_ = false;
   Clock::time_point start_;
@@ -94,43 +117,80 @@ double Percentile(const std::vector<std::int64_t>& sorted, double p) {
   return static_cast<double>(sorted[std::min(rank, sorted.size() - 1)]);
 }
 
-void MeasureLatency(benchmark::State& state, const std::string& name, std::string_view road,
-                    std::string_view cycle, std::string_view measured, std::size_t cycles) {
-  std::vector<std::int64_t> samples;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    TimingTerminal terminal(road, cycle, measured, cycles);
-    Console console(terminal);
-    Session session(console);
-    const auto begin = Clock::now();
-    try {
-      RunProgram(session);
-    } catch (const TerminalEnded&) {
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
-    samples = std::move(terminal.samples());
-    bytes = terminal.measured_bytes();
-    benchmark::DoNotOptimize(terminal.buffered());
+struct Latency {
+  double median_us = 0;
+  double p99_us = 0;
+  double max_us = 0;
+  double bytes_per_key = 0;
+  std::size_t samples = 0;
+};
+
+template <typename Painter>
+Latency RunLatency(std::string_view road, std::string_view cycle, std::string_view measured,
+                   std::size_t cycles, Painter painter) {
+  TimingTerminal<Painter> terminal(road, cycle, measured, cycles, std::move(painter));
+  Console console(terminal);
+  Session session(console);
+  try {
+    RunProgram(session);
+  } catch (const TerminalEnded&) {
   }
-  if (samples.size() < 1000) {
-    state.SkipWithError("too few samples: the road does not reach its screen");
-    return;
-  }
+  benchmark::DoNotOptimize(terminal.buffered());
+  std::vector<std::int64_t>& samples = terminal.samples();
+  Latency latency;
   const std::size_t timed = samples.size();
+  if (timed < 1000) return latency;
   // The first keys warm the caches and the allocator; they are left out.
   samples.erase(samples.begin(),
                 samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 20));
   std::sort(samples.begin(), samples.end());
-  const double median_us = Percentile(samples, 0.5) / 1000;
-  const double p99_us = Percentile(samples, 0.99) / 1000;
-  const double max_us = static_cast<double>(samples.back()) / 1000;
-  state.counters["median_us"] = median_us;
-  state.counters["p99_us"] = p99_us;
-  state.counters["max_us"] = max_us;
-  state.counters["samples"] = static_cast<double>(samples.size());
-  state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(timed);
-  Record("key to bytes, " + name + ", median", median_us, "us");
-  Record("key to bytes, " + name + ", p99", p99_us, "us");
+  latency.median_us = Percentile(samples, 0.5) / 1000;
+  latency.p99_us = Percentile(samples, 0.99) / 1000;
+  latency.max_us = static_cast<double>(samples.back()) / 1000;
+  latency.samples = samples.size();
+  latency.bytes_per_key =
+      static_cast<double>(terminal.measured_bytes()) / static_cast<double>(timed);
+  return latency;
+}
+
+Latency Best(const Latency& a, const Latency& b) {
+  if (a.samples == 0) return b;
+  Latency best = a;
+  best.median_us = std::min(a.median_us, b.median_us);
+  best.p99_us = std::min(a.p99_us, b.p99_us);
+  best.max_us = std::min(a.max_us, b.max_us);
+  return best;
+}
+
+void MeasureLatency(benchmark::State& state, const std::string& name, std::string_view road,
+                    std::string_view cycle, std::string_view measured, std::size_t cycles) {
+  Latency today;
+  Latency landed;
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    for (int turn = 0; turn < kTurns; ++turn) {
+      landed = Best(landed, RunLatency(road, cycle, measured, cycles, landed::FramePainter()));
+      today = Best(today, RunLatency(road, cycle, measured, cycles, TodaysPainter()));
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+  }
+  if (today.samples == 0 || landed.samples == 0) {
+    state.SkipWithError("too few samples: the road does not reach its screen");
+    return;
+  }
+  state.counters["median_us"] = today.median_us;
+  state.counters["p99_us"] = today.p99_us;
+  state.counters["max_us"] = today.max_us;
+  state.counters["samples"] = static_cast<double>(today.samples);
+  state.counters["bytes_per_key"] = today.bytes_per_key;
+  state.counters["landed_p99_us"] = landed.p99_us;
+  state.counters["landed_bytes_per_key"] = landed.bytes_per_key;
+  Record("key to bytes, " + name + ", median", today.median_us, "us");
+  Record("key to bytes, " + name + ", median, landed painter", landed.median_us, "us");
+  Record("key to bytes, " + name + ", p99", today.p99_us, "us", landed.p99_us * kAllowedSlowdown);
+  Record("key to bytes, " + name + ", p99, landed painter", landed.p99_us, "us");
+  Record("key to bytes, " + name + ", bytes a key", today.bytes_per_key, "bytes");
+  Record("key to bytes, " + name + ", bytes a key, landed painter", landed.bytes_per_key, "bytes");
 }
 
 // A digit typed at method A's Tj prompt, then Backspace, over and over.
@@ -148,6 +208,54 @@ BENCHMARK(BM_KeyToBytes_ScreenChange)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// From nothing to the first screen's bytes: the painter made (today's reads
+// the terminal's description, as the program does), the program started,
+// the maker screen drawn and painted.
+template <typename MakePainter>
+std::vector<std::int64_t> StartUpSamples(int runs, MakePainter make_painter) {
+  std::vector<std::int64_t> samples;
+  for (int i = 0; i < runs; ++i) {
+    const auto begin = Clock::now();
+    TimingTerminal terminal("", "", "", 0, make_painter(), true);
+    Console console(terminal);
+    Session session(console);
+    try {
+      RunProgram(session);
+    } catch (const FirstFramePainted&) {
+    } catch (const TerminalEnded&) {
+    }
+    samples.push_back(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin).count());
+    benchmark::DoNotOptimize(terminal.buffered());
+  }
+  std::sort(samples.begin(), samples.end());
+  return samples;
+}
+
+void BM_StartUp(benchmark::State& state) {
+  constexpr int kRuns = 2000;
+  double today_median = 1e18, today_p99 = 1e18, landed_median = 1e18, landed_p99 = 1e18;
+  for (auto _ : state) {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const auto landed = StartUpSamples(kRuns, [] { return landed::FramePainter(); });
+      const auto today = StartUpSamples(kRuns, TodaysPainter);
+      landed_median = std::min(landed_median, Percentile(landed, 0.5) / 1000);
+      landed_p99 = std::min(landed_p99, Percentile(landed, 0.99) / 1000);
+      today_median = std::min(today_median, Percentile(today, 0.5) / 1000);
+      today_p99 = std::min(today_p99, Percentile(today, 0.99) / 1000);
+    }
+  }
+  state.counters["median_us"] = today_median;
+  state.counters["landed_median_us"] = landed_median;
+  Record("start-up to the first screen's bytes, median", today_median, "us",
+         landed_median * kAllowedSlowdown);
+  Record("start-up to the first screen's bytes, median, landed painter", landed_median, "us");
+  Record("start-up to the first screen's bytes, p99", today_p99, "us",
+         landed_p99 * kAllowedSlowdown);
+  Record("start-up to the first screen's bytes, p99, landed painter", landed_p99, "us");
+}
+BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace heatsink::bench

@@ -8,10 +8,6 @@ namespace heatsink {
 
 Screen::Screen() { Clear(Attr{}); }
 
-const Cell& Screen::At(int row, int col) const {
-  return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
-}
-
 void Screen::Set(int row, int col, Cell cell) {
   cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))] = cell;
 }

@@ -32,7 +32,10 @@ class Screen {
   Screen();
 
   // Rows and columns count from 1.
-  const Cell& At(int row, int col) const;
+  // Inline: the painter reads every cell of every frame.
+  const Cell& At(int row, int col) const {
+    return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
+  }
   void Set(int row, int col, Cell cell);
 
   int Row() const { return row_; }

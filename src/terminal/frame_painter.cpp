@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/cp437.h"
 
@@ -12,9 +13,15 @@ namespace {
 // it matches none of ours, so every such cell is painted.
 constexpr std::uint8_t kDefaultBackground = 8;
 
-// A frame that changes at least this many cells is also tried as an erase of
-// the screen followed by what is not blank, and the shorter is sent.
+// A frame that changes at least this many cells may be sent as an erase of
+// the rest of the screen followed by what is not blank, when that is
+// estimated to be shorter.
 constexpr int kManyChanges = 200;
+// For the estimate of what a way of painting costs: cells closer than this
+// are one run (the gap is written again), and a run starts with a move and
+// often a colour change of about this many bytes.
+constexpr int kRunGap = 3;
+constexpr int kRunStartCost = 5;
 
 // Blank cells show only their background: space, the filler code 0 and the
 // no-break space 255 look alike whatever the foreground or blink.
@@ -22,8 +29,8 @@ bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
 // Whether the terminal showing `shown` already looks like `want`.
 bool LooksSame(const Cell& want, const Cell& shown) {
-  if (IsBlank(want.ch)) return IsBlank(shown.ch) && shown.attr.bg == want.attr.bg;
-  return want == shown;
+  if (want == shown) return true;
+  return IsBlank(want.ch) && IsBlank(shown.ch) && shown.attr.bg == want.attr.bg;
 }
 
 std::size_t Index(int row, int col) {
@@ -129,7 +136,7 @@ void FramePainter::SetBlankAttr(std::string& out, const Screen& screen, int row,
   if (shown_.attr && shown_.attr->bg == bg) return;
   // The next cell to be written on this row sets the foreground, if it has
   // the same background: one colour change instead of two.
-  for (int c = col + 1; c <= Screen::kCols; ++c) {
+  for (int c = col + 1; c <= changes_[static_cast<std::size_t>(row - 1)].last; ++c) {
     const Cell& next = screen.At(row, c);
     if (LooksSame(next, shown_.cells[Index(row, c)])) continue;
     if (IsBlank(next.ch)) {
@@ -147,86 +154,121 @@ void FramePainter::SetBlankAttr(std::string& out, const Screen& screen, int row,
   SetAttr(out, attr);
 }
 
-void FramePainter::AlongRow(std::string& move, const Screen& screen, int row, int from,
-                            int to) const {
-  if (from == to) return;
+FramePainter::Horizontal FramePainter::AlongRow(const Screen& screen, int row, int from,
+                                                int to) const {
+  if (from == to) return {Step::kNone, 0};
   // From anywhere on the row: CR, CR then forward, or an absolute column.
-  std::string best;
+  Horizontal best{Step::kAbsolute, CsiLength(to)};
   if (to == 1) {
-    best = "\r";
-  } else if (CsiLength(to - 1) + 1 <= CsiLength(to)) {
-    best = "\r";
-    AppendCsi(best, to - 1, 'C');
-  } else {
-    AppendCsi(best, to, 'G');
+    best = {Step::kCr, 1};
+  } else if (1 + CsiLength(to - 1) <= best.length) {
+    best = {Step::kCrForward, 1 + CsiLength(to - 1)};
   }
-  if (from != 0 && to > from) {
-    std::string forward;
-    AppendCsi(forward, to - from, 'C');
-    if (forward.size() <= best.size()) best = forward;
+  if (from == 0) return best;
+  if (to > from) {
+    if (CsiLength(to - from) <= best.length) best = {Step::kForward, CsiLength(to - from)};
     // Cells that already show what the frame wants may be written again,
     // when the colours in force draw them the same.
-    std::string rewrite;
-    bool can = shown_.attr.has_value();
-    for (int c = from; can && c < to && rewrite.size() < best.size(); ++c) {
+    if (!shown_.attr) return best;
+    int length = 0;
+    for (int c = from; c < to; ++c) {
       const Cell& want = screen.At(row, c);
       const Cell& shown = shown_.cells[Index(row, c)];
-      if (!LooksSame(want, shown)) {
-        can = false;
-      } else if (IsBlank(want.ch)) {
-        can = shown_.attr->bg == want.attr.bg;
-        rewrite += ' ';
+      if (!LooksSame(want, shown)) return best;
+      if (IsBlank(want.ch)) {
+        if (shown_.attr->bg != want.attr.bg) return best;
+        ++length;
       } else {
-        can = want.attr == *shown_.attr;
-        rewrite += kCp437Utf8[want.ch];
+        if (want.attr != *shown_.attr) return best;
+        length += static_cast<int>(kCp437Utf8[want.ch].size());
       }
+      if (length >= best.length) return best;
     }
-    if (can && rewrite.size() < best.size()) best = rewrite;
-  } else if (from != 0 && to < from) {
-    const int back = from - to;
-    if (back < CsiLength(back)) {
-      std::string backspaces(static_cast<std::size_t>(back), '\b');
-      if (backspaces.size() < best.size()) best = backspaces;
-    } else {
-      std::string backward;
-      AppendCsi(backward, back, 'D');
-      if (backward.size() < best.size()) best = backward;
-    }
+    return {Step::kRewrite, length};
   }
-  move += best;
+  const int back = from - to;
+  if (back < CsiLength(back)) {
+    if (back < best.length) best = {Step::kBackspaces, back};
+  } else if (CsiLength(back) < best.length) {
+    best = {Step::kBackward, CsiLength(back)};
+  }
+  return best;
+}
+
+void FramePainter::EmitAlongRow(std::string& out, const Screen& screen, int row, int from, int to,
+                                Horizontal how) const {
+  switch (how.step) {
+    case Step::kNone: break;
+    case Step::kCr: out += '\r'; break;
+    case Step::kCrForward:
+      out += '\r';
+      AppendCsi(out, to - 1, 'C');
+      break;
+    case Step::kAbsolute: AppendCsi(out, to, 'G'); break;
+    case Step::kForward: AppendCsi(out, to - from, 'C'); break;
+    case Step::kRewrite:
+      for (int c = from; c < to; ++c) {
+        const std::uint8_t ch = screen.At(row, c).ch;
+        out += IsBlank(ch) ? std::string_view(" ") : kCp437Utf8[ch];
+      }
+      break;
+    case Step::kBackspaces: out.append(static_cast<std::size_t>(from - to), '\b'); break;
+    case Step::kBackward: AppendCsi(out, from - to, 'D'); break;
+  }
 }
 
 void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int col) {
   if (shown_.row == row && shown_.col == col) return;
-  std::string best = "\x1b[";
-  if (row != 1 || col != 1) AppendNumber(best, row);
-  if (col != 1) {
-    best += ';';
-    AppendNumber(best, col);
-  }
-  best += 'H';
-  auto consider = [&best](const std::string& move) {
-    if (move.size() < best.size()) best = move;
-  };
+  const int cup = 3 + (row != 1 || col != 1 ? Digits(row) : 0) + (col != 1 ? 1 + Digits(col) : 0);
+  // The vertical part: none, CUU/CUD, or CR LF (which ends in column 1
+  // whatever the terminal does with a bare LF).
+  enum class Vertical { kCup, kNone, kUpDown, kLines } vertical = Vertical::kCup;
+  Horizontal along{};
+  int best = cup;
+  const int rows = row - shown_.row;
   if (shown_.row == row) {
-    std::string move;
-    AlongRow(move, screen, row, shown_.col, col);
-    consider(move);
+    const Horizontal h = AlongRow(screen, row, shown_.col, col);
+    if (h.length < best) {
+      best = h.length;
+      vertical = Vertical::kNone;
+      along = h;
+    }
   } else if (shown_.row != 0) {
-    const int rows = row - shown_.row;
-    std::string vertical;
-    AppendCsi(vertical, rows > 0 ? rows : -rows, rows > 0 ? 'B' : 'A');
-    AlongRow(vertical, screen, row, shown_.col, col);
-    consider(vertical);
-    // CR LF ends in column 1 whatever the terminal does with a bare LF.
+    const Horizontal h = AlongRow(screen, row, shown_.col, col);
+    if (CsiLength(rows > 0 ? rows : -rows) + h.length < best) {
+      best = CsiLength(rows > 0 ? rows : -rows) + h.length;
+      vertical = Vertical::kUpDown;
+      along = h;
+    }
     if (rows > 0 && rows <= 2) {
-      std::string lines;
-      for (int i = 0; i < rows; ++i) lines += "\r\n";
-      AlongRow(lines, screen, row, 1, col);
-      consider(lines);
+      const Horizontal from_start = AlongRow(screen, row, 1, col);
+      if (2 * rows + from_start.length < best) {
+        best = 2 * rows + from_start.length;
+        vertical = Vertical::kLines;
+        along = from_start;
+      }
     }
   }
-  out += best;
+  switch (vertical) {
+    case Vertical::kCup:
+      out += "\x1b[";
+      if (row != 1 || col != 1) AppendNumber(out, row);
+      if (col != 1) {
+        out += ';';
+        AppendNumber(out, col);
+      }
+      out += 'H';
+      break;
+    case Vertical::kNone: EmitAlongRow(out, screen, row, shown_.col, col, along); break;
+    case Vertical::kUpDown:
+      AppendCsi(out, rows > 0 ? rows : -rows, rows > 0 ? 'B' : 'A');
+      EmitAlongRow(out, screen, row, shown_.col, col, along);
+      break;
+    case Vertical::kLines:
+      for (int i = 0; i < rows; ++i) out += "\r\n";
+      EmitAlongRow(out, screen, row, 1, col, along);
+      break;
+  }
   shown_.row = row;
   shown_.col = col;
 }
@@ -246,7 +288,9 @@ void FramePainter::Write(std::string& out, const Cell& cell, int row, int col) {
   shown_.col = col < Screen::kCols ? col + 1 : 0;
 }
 
-int FramePainter::EraseBlankRun(const Screen& screen, int row, int col, std::string& out) {
+int FramePainter::EraseBlankRun(const Screen& screen, int row, int col, std::string& out,
+                                int& written_until) {
+  if (!caps_.erases_in_background) return 0;
   const int bg = screen.At(row, col).attr.bg;
   int end = col;
   while (end < Screen::kCols && IsBlank(screen.At(row, end + 1).ch) &&
@@ -257,17 +301,19 @@ int FramePainter::EraseBlankRun(const Screen& screen, int row, int col, std::str
     SetBlankAttr(out, screen, row, col);
     out += "\x1b[K";
   } else {
-    if (!caps_.erases_in_background || !caps_.erases_characters) return 0;
+    // The run is written, blank by blank, unless ECH makes it cheaper.
+    written_until = end;
+    if (!caps_.erases_characters) return 0;
     // Cells at the end of the run that already look right need no erase.
     while (end > col && LooksSame(screen.At(row, end), shown_.cells[Index(row, end)])) --end;
     const int run = end - col + 1;
     // An erase leaves the cursor at the run's start: count the move past it
     // to the row's next change, which written blanks would have saved.
+    const int last = changes_[static_cast<std::size_t>(row - 1)].last;
     int next = end + 1;
-    while (next <= Screen::kCols && LooksSame(screen.At(row, next), shown_.cells[Index(row, next)]))
-      ++next;
+    while (next <= last && LooksSame(screen.At(row, next), shown_.cells[Index(row, next)])) ++next;
     int cost = CsiLength(run);
-    if (next <= Screen::kCols)
+    if (next <= last)
       cost += CsiLength(next - col) - std::min(next - end - 1, CsiLength(next - end - 1));
     if (cost >= run) return 0;
     MoveTo(out, screen, row, col);
@@ -278,17 +324,29 @@ int FramePainter::EraseBlankRun(const Screen& screen, int row, int col, std::str
   return end;
 }
 
-bool FramePainter::EraseScreenTail(const Screen& screen, int row, int col, int tail_start,
-                                   std::string& out) {
+int FramePainter::TailStart(const Screen& screen) {
+  if (tail_start_ >= 0) return tail_start_;
+  const int bg = screen.At(Screen::kRows, Screen::kCols).attr.bg;
+  int start = kCells;
+  while (start > 0) {
+    const Cell& cell = screen.At((start - 1) / Screen::kCols + 1, (start - 1) % Screen::kCols + 1);
+    if (!IsBlank(cell.ch) || cell.attr.bg != bg) break;
+    --start;
+  }
+  tail_start_ = start;
+  return start;
+}
+
+bool FramePainter::EraseScreenTail(const Screen& screen, int row, int col, std::string& out) {
+  if (!ErasesToScreenEnd()) return false;
   const int at = static_cast<int>(Index(row, col));
-  if (at < tail_start) return false;
+  if (at < TailStart(screen)) return false;
   // Worth it only when more than a few cells of the tail need painting.
   int changed = 0;
-  for (int i = at; i < kCells && changed <= 3; ++i) {
-    const int r = i / Screen::kCols + 1;
-    const int c = i % Screen::kCols + 1;
-    changed += !LooksSame(screen.At(r, c), shown_.cells[static_cast<std::size_t>(i)]);
-  }
+  for (int c = col; c <= changes_[static_cast<std::size_t>(row - 1)].last; ++c)
+    changed += !LooksSame(screen.At(row, c), shown_.cells[Index(row, c)]);
+  for (int r = row + 1; r <= Screen::kRows; ++r)
+    changed += changes_[static_cast<std::size_t>(r - 1)].count;
   if (changed <= 3) return false;
   MoveTo(out, screen, row, col);
   SetBlankAttr(out, screen, row, col);
@@ -298,25 +356,95 @@ bool FramePainter::EraseScreenTail(const Screen& screen, int row, int col, int t
   return true;
 }
 
-void FramePainter::PaintChanges(const Screen& screen, std::string& out) {
-  // Where the screen ends in blanks of one background, one ED may do.
-  int tail_start = kCells;
-  if (ErasesToScreenEnd()) {
-    const int bg = screen.At(Screen::kRows, Screen::kCols).attr.bg;
-    while (tail_start > 0) {
-      const Cell& cell =
-          screen.At((tail_start - 1) / Screen::kCols + 1, (tail_start - 1) % Screen::kCols + 1);
-      if (!IsBlank(cell.ch) || cell.attr.bg != bg) break;
-      --tail_start;
+int FramePainter::FindChanges(const Screen& screen) {
+  int total = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    RowChanges changes;
+    // Most rows of most frames are unchanged to the byte.
+    if (std::memcmp(&screen.At(row, 1), &shown_.cells[Index(row, 1)],
+                    sizeof(Cell) * Screen::kCols) != 0) {
+      changes.counted = true;
+      int before_bg = -1;  // the cell before: the background of a blank, or -1
+      for (int col = 1; col <= Screen::kCols; ++col) {
+        const Cell& cell = screen.At(row, col);
+        // For the estimate of an erase: blanks by background, and where runs
+        // of other cells start.
+        if (IsBlank(cell.ch)) {
+          ++changes.blanks[cell.attr.bg];
+          changes.erase_runs += before_bg != cell.attr.bg && before_bg >= 0;
+          before_bg = cell.attr.bg;
+        } else {
+          changes.erase_runs += before_bg >= 0 || col == 1;
+          before_bg = -1;
+        }
+        if (LooksSame(cell, shown_.cells[Index(row, col)])) continue;
+        if (col > changes.last + kRunGap) ++changes.runs;
+        changes.first = std::min(changes.first, col);
+        changes.last = col;
+        ++changes.count;
+      }
+    }
+    changes_[static_cast<std::size_t>(row - 1)] = changes;
+    total += changes.count;
+  }
+  return total;
+}
+
+void FramePainter::CountBlanks(const Screen& screen, int from_row) {
+  for (int row = from_row; row <= Screen::kRows; ++row) {
+    RowChanges& changes = changes_[static_cast<std::size_t>(row - 1)];
+    if (changes.counted) continue;
+    changes.counted = true;
+    int before_bg = -1;
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const Cell& cell = screen.At(row, col);
+      if (IsBlank(cell.ch)) {
+        ++changes.blanks[cell.attr.bg];
+        changes.erase_runs += before_bg != cell.attr.bg && before_bg >= 0;
+        before_bg = cell.attr.bg;
+      } else {
+        changes.erase_runs += before_bg >= 0 || col == 1;
+        before_bg = -1;
+      }
     }
   }
+}
+
+int FramePainter::ChangesCost() const {
+  int cost = 0;
+  for (const RowChanges& row : changes_) cost += row.count + kRunStartCost * row.runs;
+  return cost;
+}
+
+int FramePainter::EraseCost(int from_row, int bg) const {
+  int cost = 10;  // the move, the colours and the erase
+  for (int row = from_row; row <= Screen::kRows; ++row) {
+    const RowChanges& changes = changes_[static_cast<std::size_t>(row - 1)];
+    cost += Screen::kCols - changes.blanks[static_cast<std::size_t>(bg)] +
+            kRunStartCost * changes.erase_runs;
+  }
+  return cost;
+}
+
+int FramePainter::CommonestBlank(int from_row) const {
+  std::array<int, 8> blanks{};
+  for (int row = from_row; row <= Screen::kRows; ++row)
+    for (std::size_t b = 0; b < 8; ++b)
+      blanks[b] += changes_[static_cast<std::size_t>(row - 1)].blanks[b];
+  return static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+}
+
+void FramePainter::PaintChanges(const Screen& screen, std::string& out) {
   for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int col = 1; col <= Screen::kCols; ++col) {
+    const RowChanges& changes = changes_[static_cast<std::size_t>(row - 1)];
+    int written_until = 0;  // blanks up to here are written, not erased
+    for (int col = changes.first; col <= changes.last; ++col) {
       const Cell& want = screen.At(row, col);
       if (LooksSame(want, shown_.cells[Index(row, col)])) continue;
-      if (IsBlank(want.ch)) {
-        if (EraseScreenTail(screen, row, col, tail_start, out)) return;
-        if (const int end = EraseBlankRun(screen, row, col, out); end != 0) {
+      if (IsBlank(want.ch) && col > written_until) {
+        // Where the rest of the screen is blank in one background, one ED may do.
+        if (EraseScreenTail(screen, row, col, out)) return;
+        if (const int end = EraseBlankRun(screen, row, col, out, written_until); end != 0) {
           col = end;
           continue;
         }
@@ -350,6 +478,12 @@ void FramePainter::PaintAfterErase(const Screen& screen, int row, int bg, std::s
   out += "\x1b[J";
   for (int i = static_cast<int>(Index(row, 1)); i < kCells; ++i)
     shown_.cells[static_cast<std::size_t>(i)] = Cell{' ', *shown_.attr};
+  for (int r = row; r <= Screen::kRows; ++r) {
+    RowChanges& changes = changes_[static_cast<std::size_t>(r - 1)];
+    changes.first = 1;
+    changes.last = Screen::kCols;
+    changes.count = Screen::kCols - changes.blanks[static_cast<std::size_t>(bg)];
+  }
   PaintChanges(screen, out);
 }
 
@@ -360,6 +494,7 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
     out += "\x1b[?25l";
     visible_ = false;
   }
+  tail_start_ = -1;
   const bool whole_erase = ErasesToScreenEnd();
   if (!valid_ && !whole_erase) {
     // The clear uses the default colours: a coloured clear would flood the
@@ -370,50 +505,28 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
     shown_.col = 1;
     shown_.cells.fill(Cell{' ', Attr{7, kDefaultBackground, false}});
   }
+  const int changed = FindChanges(screen);
   if (!valid_ && whole_erase) {
-    // The window is the 80x25 area: it is erased in its commonest background.
-    std::array<int, 8> count{};
-    for (int r = 1; r <= Screen::kRows; ++r)
-      for (int c = 1; c <= Screen::kCols; ++c) ++count[screen.At(r, c).attr.bg];
-    const int bg = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+    // The window is the 80x25 area: it is erased in its commonest blank.
+    CountBlanks(screen, 1);
     shown_.row = 0;
-    PaintAfterErase(screen, 1, bg, out);
-  } else {
-    int changed = 0;
-    int first_row = 0;
-    std::array<int, 8> blanks{};
-    if (whole_erase) {
-      for (int r = 1; r <= Screen::kRows; ++r) {
-        for (int c = 1; c <= Screen::kCols; ++c) {
-          const Cell& cell = screen.At(r, c);
-          if (LooksSame(cell, shown_.cells[Index(r, c)])) continue;
-          ++changed;
-          if (first_row == 0) first_row = r;
-          if (IsBlank(cell.ch)) ++blanks[cell.attr.bg];
-        }
-      }
-    }
-    if (changed >= kManyChanges) {
-      // Try both: the changes alone, and an erase from the first changed
-      // row on in the commonest background of the changed blanks.
-      const Shown before = shown_;
-      std::string changes;
-      PaintChanges(screen, changes);
-      const Shown after_changes = shown_;
-      shown_ = before;
-      const int bg =
-          static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-      std::string erased;
-      PaintAfterErase(screen, first_row, bg, erased);
-      if (changes.size() <= erased.size()) {
-        shown_ = after_changes;
-        out += changes;
-      } else {
-        out += erased;
-      }
+    PaintAfterErase(screen, 1, CommonestBlank(1), out);
+  } else if (changed >= kManyChanges && whole_erase) {
+    // Either the changes alone, or an erase from the first changed row on
+    // in the commonest blank there and then what is not that blank.
+    int first_row = 1;
+    while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
+    CountBlanks(screen, first_row);
+    const int bg = CommonestBlank(first_row);
+    // The estimates decide: painting both ways to compare would cost as
+    // much time again, for a few bytes.
+    if (EraseCost(first_row, bg) < ChangesCost()) {
+      PaintAfterErase(screen, first_row, bg, out);
     } else {
       PaintChanges(screen, out);
     }
+  } else {
+    PaintChanges(screen, out);
   }
   valid_ = true;
   painted_ = true;

@@ -51,24 +51,63 @@ class FramePainter {
     int col = 0;               // 0 when not known (after a write in column 80)
   };
 
+  // The cells of one row that look different from what the terminal shows.
+  struct RowChanges {
+    int first = Screen::kCols + 1;  // first changed column; kCols + 1 when none
+    int last = 0;                   // last changed column
+    int count = 0;
+    int runs = 0;  // runs of changed cells, each needing a move
+    // For the estimate of an erase (see CountBlanks): blank cells by
+    // background, and how many runs of other cells there are.
+    bool counted = false;
+    std::array<std::uint8_t, 8> blanks{};
+    int erase_runs = 0;
+  };
+
   bool ErasesToRowEnd() const {
     return caps_.erases_in_background && window_cols_ == Screen::kCols;
   }
   bool ErasesToScreenEnd() const { return ErasesToRowEnd() && window_rows_ == Screen::kRows; }
 
-  // Paints every cell that looks different, from the state in shown_.
+  // Finds what looks different, row by row; returns how many cells.
+  int FindChanges(const Screen& screen);
+  // Counts, from `from_row` on, the blanks of each background and the runs
+  // of other cells (an erase leaves them to paint), where FindChanges did
+  // not (a row unchanged to the byte).
+  void CountBlanks(const Screen& screen, int from_row);
+  // Estimates, in bytes, of painting the changes found, and of an erase from
+  // `from_row` on in background `bg` followed by what is not that blank.
+  int ChangesCost() const;
+  int EraseCost(int from_row, int bg) const;
+  // The background of most blanks in rows `from_row` to 25.
+  int CommonestBlank(int from_row) const;
+  // Paints every cell that looks different, from the state in shown_ (with
+  // changes_ found for it).
   void PaintChanges(const Screen& screen, std::string& out);
   // Erases rows `row` to 25 in the given background and repaints what is left.
   void PaintAfterErase(const Screen& screen, int row, int bg, std::string& out);
   // Ends rows `row` on with one erase when the rest of the screen is blank.
-  bool EraseScreenTail(const Screen& screen, int row, int col, int tail_start, std::string& out);
+  bool EraseScreenTail(const Screen& screen, int row, int col, std::string& out);
+  // Where the screen's closing run of blanks of one background starts (a cell
+  // index), found once a frame when first asked.
+  int TailStart(const Screen& screen);
   // Handles a changed blank cell with an erase when that is cheaper; returns
-  // the last column it took care of, or 0 when the cell is to be written.
-  int EraseBlankRun(const Screen& screen, int row, int col, std::string& out);
+  // the last column it took care of, or 0 when the cell is to be written
+  // (and sets `written_until` to the end of a run to be written).
+  int EraseBlankRun(const Screen& screen, int row, int col, std::string& out, int& written_until);
+
+  // A way along a row and its length in bytes.
+  enum class Step { kNone, kCr, kCrForward, kAbsolute, kForward, kRewrite, kBackspaces, kBackward };
+  struct Horizontal {
+    Step step = Step::kNone;
+    int length = 0;
+  };
 
   void MoveTo(std::string& out, const Screen& screen, int row, int col);
   // The cheapest way along a row, from `from` (0: column not known) to `to`.
-  void AlongRow(std::string& move, const Screen& screen, int row, int from, int to) const;
+  Horizontal AlongRow(const Screen& screen, int row, int from, int to) const;
+  void EmitAlongRow(std::string& out, const Screen& screen, int row, int from, int to,
+                    Horizontal how) const;
   void SetAttr(std::string& out, Attr attr);
   // Sets the background for a blank cell, keeping the foreground and blink in
   // force unless the next cell to write on the row can use them.
@@ -82,6 +121,8 @@ class FramePainter {
   bool valid_ = false;
   bool painted_ = false;
   Shown shown_;
+  std::array<RowChanges, Screen::kRows> changes_{};
+  int tail_start_ = -1;  // -1: not found yet for this frame
   std::optional<bool> visible_;
   std::optional<CursorShape> shape_;
 };
