@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace heatsink {
 
 Screen::Screen() { Clear(Attr{}); }
