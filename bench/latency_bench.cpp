@@ -235,25 +235,36 @@ std::vector<std::int64_t> StartUpSamples(int runs, MakePainter make_painter) {
 
 void BM_StartUp(benchmark::State& state) {
   constexpr int kRuns = 2000;
+  // The capabilities as read once, for the figure of the painter alone.
+  const TerminalCaps xterm = ReadTerminalCaps("xterm-256color", false, false);
+  auto painter_alone = [&xterm] {
+    FramePainter painter(CursorDialect::kDecscusr, xterm);
+    painter.SetWindowSize(Screen::kCols, Screen::kRows);
+    return painter;
+  };
   double today_median = 1e18, today_p99 = 1e18, landed_median = 1e18, landed_p99 = 1e18;
+  double alone_median = 1e18;
   for (auto _ : state) {
     for (int turn = 0; turn < kTurns; ++turn) {
       const auto landed = StartUpSamples(kRuns, [] { return landed::FramePainter(); });
       const auto today = StartUpSamples(kRuns, TodaysPainter);
+      const auto alone = StartUpSamples(kRuns, painter_alone);
       landed_median = std::min(landed_median, Percentile(landed, 0.5) / 1000);
       landed_p99 = std::min(landed_p99, Percentile(landed, 0.99) / 1000);
       today_median = std::min(today_median, Percentile(today, 0.5) / 1000);
       today_p99 = std::min(today_p99, Percentile(today, 0.99) / 1000);
+      alone_median = std::min(alone_median, Percentile(alone, 0.5) / 1000);
     }
   }
   state.counters["median_us"] = today_median;
   state.counters["landed_median_us"] = landed_median;
-  Record("start-up to the first screen's bytes, median", today_median, "us",
+  Record("start-up in process to the first screen's bytes, median", today_median, "us",
          landed_median * kAllowedSlowdown);
-  Record("start-up to the first screen's bytes, median, landed painter", landed_median, "us");
-  Record("start-up to the first screen's bytes, p99", today_p99, "us",
-         landed_p99 * kAllowedSlowdown);
-  Record("start-up to the first screen's bytes, p99, landed painter", landed_p99, "us");
+  Record("start-up in process, median, landed painter", landed_median, "us");
+  Record("start-up in process, p99", today_p99, "us", landed_p99 * kAllowedSlowdown);
+  Record("start-up in process, p99, landed painter", landed_p99, "us");
+  Record("start-up in process, median, without the terminfo read", alone_median, "us",
+         landed_median * kAllowedSlowdown);
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 

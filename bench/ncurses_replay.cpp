@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -121,11 +122,15 @@ std::string ReadAll(FILE* file, long from, long to) {
   return bytes;
 }
 
-void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term, Variant& v) {
+// Paints the frames with ncurses into v; `first_us`, when given, gets the
+// time from nothing (newterm) to the first frame's bytes.
+void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term, Variant& v,
+                double* first_us = nullptr) {
   const std::vector<Screen> screens = Normalised(frames, v.from_after);
   FILE* out = std::tmpfile();
   FILE* in = std::fopen("/dev/null", "r");
   if (out == nullptr || in == nullptr) return;
+  const auto begin = std::chrono::steady_clock::now();
   SCREEN* screen = newterm(term.c_str(), out, in);
   if (screen == nullptr) {
     std::fprintf(stderr, "ncurses_replay: no terminal description for %s\n", term.c_str());
@@ -194,6 +199,11 @@ void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term, V
     }
     wnoutrefresh(stdscr);
     doupdate();
+    std::fflush(out);
+    if (first_us != nullptr && i == 0)
+      *first_us =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
+              .count();
     const long now = FileSize(out);
     v.bytes.push_back(now - before);
     v.total += now - before;
@@ -264,6 +274,34 @@ int main(int argc, char** argv) {
   }
   if (best == nullptr) return 1;
 
+  // The first screen from nothing, as in a fresh start: ours reads the
+  // terminal's description and paints; ncurses makes its screen (reading the
+  // description too), its colours, and paints, with the settings counted.
+  constexpr int kStarts = 200;
+  std::vector<double> our_starts;
+  std::vector<double> their_starts;
+  const std::vector<KeptFrame> first(frames.begin(), frames.begin() + 1);
+  FILE* sink = std::fopen("/dev/null", "w");
+  for (int i = 0; i < kStarts && sink != nullptr; ++i) {
+    const auto begin = std::chrono::steady_clock::now();
+    heatsink::FramePainter fresh(heatsink::CursorDialect::kDecscusr,
+                                 heatsink::ReadTerminalCaps(term.c_str(), false, false));
+    fresh.SetWindowSize(Screen::kCols, Screen::kRows);
+    const std::string bytes = fresh.Paint(first[0].screen, first[0].cursor);
+    std::fwrite(bytes.data(), 1, bytes.size(), sink);
+    std::fflush(sink);
+    our_starts.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
+            .count());
+    Variant trial{best->name, best->default_colours, best->from_after, {}, 0, {}, false};
+    double us = 0;
+    RunNcurses(first, term, trial, &us);
+    their_starts.push_back(us);
+  }
+  if (sink != nullptr) std::fclose(sink);
+  std::sort(our_starts.begin(), our_starts.end());
+  std::sort(their_starts.begin(), their_starts.end());
+
   if (argc == 4) {
     const std::string prefix = argv[3];
     if (!WriteFile(prefix + "-ours", our_stream) || !WriteFile(prefix + "-ncurses", best->stream)) {
@@ -313,6 +351,14 @@ int main(int argc, char** argv) {
       worst <= kWholeScreenTarget ? "met" : "MISSED");
   std::printf("TERM=%s: session ratio ours / ncurses %.3f (target <= %.2f: %s)\n", term.c_str(),
               session, kSessionTarget, session_met ? "met" : "MISSED");
+  if (!our_starts.empty()) {
+    const double ours_median = our_starts[our_starts.size() / 2];
+    const double theirs_median = their_starts[their_starts.size() / 2];
+    std::printf(
+        "TERM=%s: first screen from nothing, median of %zu: FramePainter %.1f us (terminfo read "
+        "and paint), ncurses %.1f us (newterm, colours, paint): ratio %.2f\n",
+        term.c_str(), our_starts.size(), ours_median, theirs_median, ours_median / theirs_median);
+  }
   std::printf("TERM=%s: %d target(s) missed\n", term.c_str(), missed);
   return 0;
 }

@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
       std::printf("  %-40s median %7.0f us, p90 %7.0f us (reference)\n", argv[3 + b], median, p90);
     } else {
       const double limit = reference_median * kAllowedSlowdown;
-      std::printf("  %-40s median %7.0f us, p90 %7.0f us; median target <= %.0f: %s\n",
-                  argv[3 + b], median, p90, limit, median <= limit ? "met" : "MISSED");
+      std::printf("  %-40s median %7.0f us, p90 %7.0f us; median target <= %.0f: %s\n", argv[3 + b],
+                  median, p90, limit, median <= limit ? "met" : "MISSED");
     }
   }
   return 0;
