@@ -113,7 +113,7 @@ void FramePainter::SetAttr(std::string& out, Attr attr) {
       out += ';';
       AppendNumber(out, BackgroundCode(attr.bg));
     } else {
-      std::size_t start = out.size();
+      const std::size_t start = out.size();
       if (blink_off) out += ";25";
       if (attr.blink && !now->blink) out += ";5";
       if (attr.fg != now->fg) {
@@ -356,27 +356,33 @@ bool FramePainter::EraseScreenTail(const Screen& screen, int row, int col, std::
   return true;
 }
 
+// For the estimate of an erase: blanks by background, and where runs of
+// other cells (which an erase leaves to paint) start. `before_bg` is the
+// background of the cell before if it is blank, else -1.
+void FramePainter::NoteForErase(RowChanges& changes, const Cell& cell, int col, int& before_bg) {
+  if (IsBlank(cell.ch)) {
+    ++changes.blanks[cell.attr.bg];
+    changes.erase_runs += before_bg != cell.attr.bg && before_bg >= 0;
+    before_bg = cell.attr.bg;
+  } else {
+    changes.erase_runs += before_bg >= 0 || col == 1;
+    before_bg = -1;
+  }
+}
+
 int FramePainter::FindChanges(const Screen& screen) {
   int total = 0;
   for (int row = 1; row <= Screen::kRows; ++row) {
     RowChanges changes;
-    // Most rows of most frames are unchanged to the byte.
+    // Most rows of most frames are unchanged to the byte (and equal bytes
+    // are equal cells; unequal ones are looked at cell by cell).
     if (std::memcmp(&screen.At(row, 1), &shown_.cells[Index(row, 1)],
                     sizeof(Cell) * Screen::kCols) != 0) {
       changes.counted = true;
-      int before_bg = -1;  // the cell before: the background of a blank, or -1
+      int before_bg = -1;
       for (int col = 1; col <= Screen::kCols; ++col) {
         const Cell& cell = screen.At(row, col);
-        // For the estimate of an erase: blanks by background, and where runs
-        // of other cells start.
-        if (IsBlank(cell.ch)) {
-          ++changes.blanks[cell.attr.bg];
-          changes.erase_runs += before_bg != cell.attr.bg && before_bg >= 0;
-          before_bg = cell.attr.bg;
-        } else {
-          changes.erase_runs += before_bg >= 0 || col == 1;
-          before_bg = -1;
-        }
+        NoteForErase(changes, cell, col, before_bg);
         if (LooksSame(cell, shown_.cells[Index(row, col)])) continue;
         if (col > changes.last + kRunGap) ++changes.runs;
         changes.first = std::min(changes.first, col);
@@ -397,15 +403,7 @@ void FramePainter::CountBlanks(const Screen& screen, int from_row) {
     changes.counted = true;
     int before_bg = -1;
     for (int col = 1; col <= Screen::kCols; ++col) {
-      const Cell& cell = screen.At(row, col);
-      if (IsBlank(cell.ch)) {
-        ++changes.blanks[cell.attr.bg];
-        changes.erase_runs += before_bg != cell.attr.bg && before_bg >= 0;
-        before_bg = cell.attr.bg;
-      } else {
-        changes.erase_runs += before_bg >= 0 || col == 1;
-        before_bg = -1;
-      }
+      NoteForErase(changes, screen.At(row, col), col, before_bg);
     }
   }
 }

@@ -69,6 +69,7 @@ class FramePainter {
   }
   bool ErasesToScreenEnd() const { return ErasesToRowEnd() && window_rows_ == Screen::kRows; }
 
+  static void NoteForErase(RowChanges& changes, const Cell& cell, int col, int& before_bg);
   // Finds what looks different, row by row; returns how many cells.
   int FindChanges(const Screen& screen);
   // Counts, from `from_row` on, the blanks of each background and the runs
