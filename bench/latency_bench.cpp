@@ -27,9 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The turns each painter gets; more turns, less noise from other work.
+// The turns each painter gets at start-up; more turns, less noise.
 constexpr int kTurns = 3;
-// A start-up figure may be this much slower than the landed painter's.
+// A figure may be this much slower than the landed painter's.
 constexpr double kAllowedSlowdown = 1.10;
 
 // Today's painter as the POSIX back end makes it on xterm-256color.
@@ -44,6 +44,7 @@ struct FirstFramePainted {};
 
 // Keys: a road to the place measured, then a cycle repeated until `cycles`
 // have passed. Only keys of the cycle marked '+' in `measured` are timed.
+// Each frame is painted with `Painter`; the start-up run stops after the first.
 template <typename Painter>
 class TimingTerminal final : public Terminal {
  public:
@@ -54,23 +55,13 @@ class TimingTerminal final : public Terminal {
         measured_(measured),
         cycles_(cycles),
         painter_(std::move(painter)),
-        stop_after_first_(stop_after_first) {
-    samples_.reserve(cycles *
-                     static_cast<std::size_t>(std::count(measured.begin(), measured.end(), '+')));
-  }
+        stop_after_first_(stop_after_first) {}
 
   void Present(const Screen& screen, CursorShape cursor) override {
     const std::string bytes = painter_.Paint(screen, cursor);
     if (buffer_.size() > (1u << 20)) buffer_.clear();
     buffer_ += bytes;
     if (stop_after_first_) throw FirstFramePainted{};
-    if (timing_) {
-      const auto done = Clock::now();
-      samples_.push_back(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(done - start_).count());
-      bytes_ += bytes.size();
-      timing_ = false;
-    }
   }
 
   Key ReadKey() override {
@@ -93,9 +84,11 @@ class TimingTerminal final : public Terminal {
   void Bell() override {}
   void Pause(int) override {}
 
-  std::vector<std::int64_t>& samples() { return samples_; }
-  std::size_t measured_bytes() const { return bytes_; }
   std::size_t buffered() const { return buffer_.size(); }
+  // For the paired run, which paints by itself.
+  bool timing() const { return timing_; }
+  void set_timing(bool timing) { timing_ = timing; }
+  Clock::time_point started() const { return start_; }
 
  private:
   std::string road_;
@@ -108,8 +101,6 @@ class TimingTerminal final : public Terminal {
   std::string buffer_;
   bool timing_ = false;
   Clock::time_point start_;
-  std::vector<std::int64_t> samples_;
-  std::size_t bytes_ = 0;
 };
 
 double Percentile(const std::vector<std::int64_t>& sorted, double p) {
@@ -117,26 +108,76 @@ double Percentile(const std::vector<std::int64_t>& sorted, double p) {
   return static_cast<double>(sorted[std::min(rank, sorted.size() - 1)]);
 }
 
+// The latency run: one run of the program, and every frame painted by both
+// painters, in turn first, so that both see the same frames, the same
+// program work and the same load on the machine. A key's latency for a
+// painter is the program's time from the key to Present plus that
+// painter's time to paint.
+class PairedTimingTerminal final : public Terminal {
+ public:
+  PairedTimingTerminal(std::string_view road, std::string_view cycle, std::string_view measured,
+                       std::size_t cycles)
+      : keys_(road, cycle, measured, cycles, TodaysPainter()) {}
+
+  void Present(const Screen& screen, CursorShape cursor) override {
+    const auto presented = Clock::now();
+    const bool timed = keys_.timing();
+    keys_.set_timing(false);
+    std::int64_t today_ns = 0;
+    std::int64_t landed_ns = 0;
+    auto paint = [&](auto& painter, std::int64_t& ns, std::size_t& bytes) {
+      const auto begin = Clock::now();
+      const std::string out = painter.Paint(screen, cursor);
+      ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin).count();
+      bytes += timed ? out.size() : 0;
+      if (buffer_.size() > (1u << 20)) buffer_.clear();
+      buffer_ += out;
+    };
+    if (++presents_ % 2 == 0) {
+      paint(today_, today_ns, today_bytes_);
+      paint(landed_, landed_ns, landed_bytes_);
+    } else {
+      paint(landed_, landed_ns, landed_bytes_);
+      paint(today_, today_ns, today_bytes_);
+    }
+    if (!timed) return;
+    const std::int64_t program =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(presented - keys_.started()).count();
+    today_samples_.push_back(program + today_ns);
+    landed_samples_.push_back(program + landed_ns);
+  }
+  Key ReadKey() override { return keys_.ReadKey(); }
+  std::optional<Key> PollKey() override { return ReadKey(); }
+  void DiscardTypeAhead() override {}
+  void Bell() override {}
+  void Pause(int) override {}
+
+  std::vector<std::int64_t>& today_samples() { return today_samples_; }
+  std::vector<std::int64_t>& landed_samples() { return landed_samples_; }
+  std::size_t today_bytes() const { return today_bytes_; }
+  std::size_t landed_bytes() const { return landed_bytes_; }
+  std::size_t buffered() const { return buffer_.size(); }
+
+ private:
+  TimingTerminal<FramePainter> keys_;  // hands out the keys and notes their time
+  FramePainter today_ = TodaysPainter();
+  landed::FramePainter landed_;
+  std::string buffer_;
+  std::size_t presents_ = 0;
+  std::vector<std::int64_t> today_samples_;
+  std::vector<std::int64_t> landed_samples_;
+  std::size_t today_bytes_ = 0;
+  std::size_t landed_bytes_ = 0;
+};
+
 struct Latency {
   double median_us = 0;
   double p99_us = 0;
-  double max_us = 0;
   double bytes_per_key = 0;
   std::size_t samples = 0;
 };
 
-template <typename Painter>
-Latency RunLatency(std::string_view road, std::string_view cycle, std::string_view measured,
-                   std::size_t cycles, Painter painter) {
-  TimingTerminal<Painter> terminal(road, cycle, measured, cycles, std::move(painter));
-  Console console(terminal);
-  Session session(console);
-  try {
-    RunProgram(session);
-  } catch (const TerminalEnded&) {
-  }
-  benchmark::DoNotOptimize(terminal.buffered());
-  std::vector<std::int64_t>& samples = terminal.samples();
+Latency Summary(std::vector<std::int64_t>& samples, std::size_t bytes) {
   Latency latency;
   const std::size_t timed = samples.size();
   if (timed < 1000) return latency;
@@ -146,20 +187,9 @@ Latency RunLatency(std::string_view road, std::string_view cycle, std::string_vi
   std::sort(samples.begin(), samples.end());
   latency.median_us = Percentile(samples, 0.5) / 1000;
   latency.p99_us = Percentile(samples, 0.99) / 1000;
-  latency.max_us = static_cast<double>(samples.back()) / 1000;
   latency.samples = samples.size();
-  latency.bytes_per_key =
-      static_cast<double>(terminal.measured_bytes()) / static_cast<double>(timed);
+  latency.bytes_per_key = static_cast<double>(bytes) / static_cast<double>(timed);
   return latency;
-}
-
-Latency Best(const Latency& a, const Latency& b) {
-  if (a.samples == 0) return b;
-  Latency best = a;
-  best.median_us = std::min(a.median_us, b.median_us);
-  best.p99_us = std::min(a.p99_us, b.p99_us);
-  best.max_us = std::min(a.max_us, b.max_us);
-  return best;
 }
 
 void MeasureLatency(benchmark::State& state, const std::string& name, std::string_view road,
@@ -168,11 +198,17 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
   Latency landed;
   for (auto _ : state) {
     const auto begin = Clock::now();
-    for (int turn = 0; turn < kTurns; ++turn) {
-      landed = Best(landed, RunLatency(road, cycle, measured, cycles, landed::FramePainter()));
-      today = Best(today, RunLatency(road, cycle, measured, cycles, TodaysPainter()));
+    PairedTimingTerminal terminal(road, cycle, measured, cycles);
+    Console console(terminal);
+    Session session(console);
+    try {
+      RunProgram(session);
+    } catch (const TerminalEnded&) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+    benchmark::DoNotOptimize(terminal.buffered());
+    today = Summary(terminal.today_samples(), terminal.today_bytes());
+    landed = Summary(terminal.landed_samples(), terminal.landed_bytes());
   }
   if (today.samples == 0 || landed.samples == 0) {
     state.SkipWithError("too few samples: the road does not reach its screen");
@@ -180,7 +216,6 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
   }
   state.counters["median_us"] = today.median_us;
   state.counters["p99_us"] = today.p99_us;
-  state.counters["max_us"] = today.max_us;
   state.counters["samples"] = static_cast<double>(today.samples);
   state.counters["bytes_per_key"] = today.bytes_per_key;
   state.counters["landed_p99_us"] = landed.p99_us;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "console/cp437.h"
 
@@ -27,9 +29,13 @@ constexpr int kRunStartCost = 5;
 // no-break space 255 look alike whatever the foreground or blink.
 bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
+// A cell's four bytes as one number: equal numbers are equal cells.
+static_assert(sizeof(Cell) == 4 && std::is_trivially_copyable_v<Cell>);
+std::uint32_t Bits(const Cell& cell) { return std::bit_cast<std::uint32_t>(cell); }
+
 // Whether the terminal showing `shown` already looks like `want`.
 bool LooksSame(const Cell& want, const Cell& shown) {
-  if (want == shown) return true;
+  if (Bits(want) == Bits(shown)) return true;
   return IsBlank(want.ch) && IsBlank(shown.ch) && shown.attr.bg == want.attr.bg;
 }
 
@@ -356,34 +362,23 @@ bool FramePainter::EraseScreenTail(const Screen& screen, int row, int col, std::
   return true;
 }
 
-// For the estimate of an erase: blanks by background, and where runs of
-// other cells (which an erase leaves to paint) start. `before_bg` is the
-// background of the cell before if it is blank, else -1.
-void FramePainter::NoteForErase(RowChanges& changes, const Cell& cell, int col, int& before_bg) {
-  if (IsBlank(cell.ch)) {
-    ++changes.blanks[cell.attr.bg];
-    changes.erase_runs += before_bg != cell.attr.bg && before_bg >= 0;
-    before_bg = cell.attr.bg;
-  } else {
-    changes.erase_runs += before_bg >= 0 || col == 1;
-    before_bg = -1;
-  }
-}
-
 int FramePainter::FindChanges(const Screen& screen) {
   int total = 0;
   for (int row = 1; row <= Screen::kRows; ++row) {
     RowChanges changes;
     // Most rows of most frames are unchanged to the byte (and equal bytes
     // are equal cells; unequal ones are looked at cell by cell).
-    if (std::memcmp(&screen.At(row, 1), &shown_.cells[Index(row, 1)],
-                    sizeof(Cell) * Screen::kCols) != 0) {
-      changes.counted = true;
-      int before_bg = -1;
+    const Cell* want = &screen.At(row, 1);
+    const Cell* shown = &shown_.cells[Index(row, 1)];
+    if (std::memcmp(want, shown, sizeof(Cell) * Screen::kCols) != 0) {
+      bool after_blank = true;
       for (int col = 1; col <= Screen::kCols; ++col) {
-        const Cell& cell = screen.At(row, col);
-        NoteForErase(changes, cell, col, before_bg);
-        if (LooksSame(cell, shown_.cells[Index(row, col)])) continue;
+        // What any erase would leave to paint: the text, run by run.
+        const bool blank = IsBlank(want[col - 1].ch);
+        changes.text += !blank;
+        changes.text_runs += after_blank & !blank;
+        after_blank = blank;
+        if (LooksSame(want[col - 1], shown[col - 1])) continue;
         if (col > changes.last + kRunGap) ++changes.runs;
         changes.first = std::min(changes.first, col);
         changes.last = col;
@@ -397,13 +392,25 @@ int FramePainter::FindChanges(const Screen& screen) {
 }
 
 void FramePainter::CountBlanks(const Screen& screen, int from_row) {
+  // Run by run, not cell by cell: this looks at every cell of a new screen.
   for (int row = from_row; row <= Screen::kRows; ++row) {
     RowChanges& changes = changes_[static_cast<std::size_t>(row - 1)];
-    if (changes.counted) continue;
-    changes.counted = true;
-    int before_bg = -1;
-    for (int col = 1; col <= Screen::kCols; ++col) {
-      NoteForErase(changes, screen.At(row, col), col, before_bg);
+    const Cell* cells = &screen.At(row, 1);
+    int col = 0;
+    // Runs of cells an erase leaves to paint start at the row's start when
+    // it is not blank, and after every run of blanks that is followed by
+    // something else.
+    changes.erase_runs = IsBlank(cells[0].ch) ? 0 : 1;
+    while (col < Screen::kCols) {
+      const int start = col;
+      if (IsBlank(cells[col].ch)) {
+        const std::uint8_t bg = cells[col].attr.bg;
+        while (col < Screen::kCols && IsBlank(cells[col].ch) && cells[col].attr.bg == bg) ++col;
+        changes.blanks[bg] = static_cast<std::uint8_t>(changes.blanks[bg] + (col - start));
+        changes.erase_runs += col < Screen::kCols;
+      } else {
+        while (col < Screen::kCols && !IsBlank(cells[col].ch)) ++col;
+      }
     }
   }
 }
@@ -478,16 +485,16 @@ void FramePainter::PaintAfterErase(const Screen& screen, int row, int bg, std::s
     shown_.cells[static_cast<std::size_t>(i)] = Cell{' ', *shown_.attr};
   for (int r = row; r <= Screen::kRows; ++r) {
     RowChanges& changes = changes_[static_cast<std::size_t>(r - 1)];
-    changes.first = 1;
-    changes.last = Screen::kCols;
     changes.count = Screen::kCols - changes.blanks[static_cast<std::size_t>(bg)];
+    // A row all blank in that background is done.
+    changes.first = changes.count > 0 ? 1 : Screen::kCols + 1;
+    changes.last = changes.count > 0 ? Screen::kCols : 0;
   }
   PaintChanges(screen, out);
 }
 
 std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
   std::string out;
-  out.reserve(1024);
   if (!valid_) {
     out += "\x1b[?25l";
     visible_ = false;
@@ -504,6 +511,7 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
     shown_.cells.fill(Cell{' ', Attr{7, kDefaultBackground, false}});
   }
   const int changed = FindChanges(screen);
+  out.reserve(static_cast<std::size_t>(64 + 3 * changed));
   if (!valid_ && whole_erase) {
     // The window is the 80x25 area: it is erased in its commonest blank.
     CountBlanks(screen, 1);
@@ -514,11 +522,21 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
     // in the commonest blank there and then what is not that blank.
     int first_row = 1;
     while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
-    CountBlanks(screen, first_row);
-    const int bg = CommonestBlank(first_row);
     // The estimates decide: painting both ways to compare would cost as
-    // much time again, for a few bytes.
-    if (EraseCost(first_row, bg) < ChangesCost()) {
+    // much time again, for a few bytes. The text alone may already show
+    // that no erase can be cheaper, without counting the blanks.
+    const int by_changes = ChangesCost();
+    int at_least = 10;
+    for (int r = first_row; r <= Screen::kRows; ++r) {
+      const RowChanges& changes = changes_[static_cast<std::size_t>(r - 1)];
+      at_least += changes.text + kRunStartCost * changes.text_runs;
+    }
+    int bg = 0;
+    if (at_least < by_changes) {
+      CountBlanks(screen, first_row);
+      bg = CommonestBlank(first_row);
+    }
+    if (at_least < by_changes && EraseCost(first_row, bg) < by_changes) {
       PaintAfterErase(screen, first_row, bg, out);
     } else {
       PaintChanges(screen, out);

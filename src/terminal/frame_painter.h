@@ -57,9 +57,12 @@ class FramePainter {
     int last = 0;                   // last changed column
     int count = 0;
     int runs = 0;  // runs of changed cells, each needing a move
+    // Text cells and their runs, counted in rows that changed at all: what
+    // at least any erase would leave to paint.
+    int text = 0;
+    int text_runs = 0;
     // For the estimate of an erase (see CountBlanks): blank cells by
     // background, and how many runs of other cells there are.
-    bool counted = false;
     std::array<std::uint8_t, 8> blanks{};
     int erase_runs = 0;
   };
@@ -69,12 +72,10 @@ class FramePainter {
   }
   bool ErasesToScreenEnd() const { return ErasesToRowEnd() && window_rows_ == Screen::kRows; }
 
-  static void NoteForErase(RowChanges& changes, const Cell& cell, int col, int& before_bg);
   // Finds what looks different, row by row; returns how many cells.
   int FindChanges(const Screen& screen);
   // Counts, from `from_row` on, the blanks of each background and the runs
-  // of other cells (an erase leaves them to paint), where FindChanges did
-  // not (a row unchanged to the byte).
+  // of other cells (an erase leaves them to paint).
   void CountBlanks(const Screen& screen, int from_row);
   // Estimates, in bytes, of painting the changes found, and of an erase from
   // `from_row` on in background `bg` followed by what is not that blank.
