@@ -24,6 +24,11 @@ constexpr int kManyChanges = 200;
 // often a colour change of about this many bytes.
 constexpr int kRunGap = 3;
 constexpr int kRunStartCost = 5;
+// A frame where a sample of cells (every kSampleStep-th, spread over all
+// columns) shows at least kNewScreen changed cells is a new screen: an
+// erase of all of it is tried first, against about a byte a changed cell.
+constexpr int kNewScreen = Screen::kRows * Screen::kCols * 6 / 10;
+constexpr int kSampleStep = 7;
 
 // Blank cells show only their background: space, the filler code 0 and the
 // no-break space 255 look alike whatever the foreground or blink.
@@ -279,21 +284,6 @@ void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int c
   shown_.col = col;
 }
 
-void FramePainter::Write(std::string& out, const Cell& cell, int row, int col) {
-  Cell& shown = shown_.cells[Index(row, col)];
-  if (IsBlank(cell.ch)) {
-    out += ' ';
-    shown = Cell{' ', *shown_.attr};
-  } else {
-    out += kCp437Utf8[cell.ch];
-    shown = cell;
-  }
-  // After column 80 the terminal holds its own pending wrap (or, wider than
-  // 80, stands in column 81); the next write must move first, or a write at
-  // the bottom right would scroll the window.
-  shown_.col = col < Screen::kCols ? col + 1 : 0;
-}
-
 int FramePainter::EraseBlankRun(const Screen& screen, int row, int col, std::string& out,
                                 int& written_until) {
   if (!caps_.erases_in_background) return 0;
@@ -415,6 +405,14 @@ void FramePainter::CountBlanks(const Screen& screen, int from_row) {
   }
 }
 
+int FramePainter::SampledChanges(const Screen& screen) const {
+  int changed = 0;
+  for (int i = 0; i < kCells; i += kSampleStep)
+    changed += !LooksSame(screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1),
+                          shown_.cells[static_cast<std::size_t>(i)]);
+  return changed * kSampleStep;
+}
+
 int FramePainter::ChangesCost() const {
   int cost = 0;
   for (const RowChanges& row : changes_) cost += row.count + kRunStartCost * row.runs;
@@ -454,13 +452,22 @@ void FramePainter::PaintChanges(const Screen& screen, std::string& out) {
           continue;
         }
       }
-      MoveTo(out, screen, row, col);
+      // Most writes follow the one before in the same colours: those checks
+      // stay here, out of the calls.
+      if (shown_.row != row || shown_.col != col) MoveTo(out, screen, row, col);
       if (IsBlank(want.ch)) {
-        SetBlankAttr(out, screen, row, col);
+        if (!shown_.attr || shown_.attr->bg != want.attr.bg) SetBlankAttr(out, screen, row, col);
+        out += ' ';
+        shown_.cells[Index(row, col)] = Cell{' ', *shown_.attr};
       } else {
-        SetAttr(out, want.attr);
+        if (!shown_.attr || !(*shown_.attr == want.attr)) SetAttr(out, want.attr);
+        out += kCp437Utf8[want.ch];
+        shown_.cells[Index(row, col)] = want;
       }
-      Write(out, want, row, col);
+      // After column 80 the terminal holds its own pending wrap (or, wider
+      // than 80, stands in column 81); the next write must move first, or a
+      // write at the bottom right would scroll the window.
+      shown_.col = col < Screen::kCols ? col + 1 : 0;
     }
   }
 }
@@ -510,14 +517,25 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
     shown_.col = 1;
     shown_.cells.fill(Cell{' ', Attr{7, kDefaultBackground, false}});
   }
+  int sampled_changes = 0;  // cells that look different, as estimated from a sample
+  if (whole_erase && (!valid_ || (sampled_changes = SampledChanges(screen)) >= kNewScreen)) {
+    // The window is the 80x25 area and nearly all of it changes: erasing it
+    // in its commonest blank and painting the rest is the cheaper way,
+    // when an exact count says so; no map of the changes is needed.
+    changes_.fill(RowChanges{});
+    CountBlanks(screen, 1);
+    const int bg = CommonestBlank(1);
+    if (!valid_ || EraseCost(1, bg) < sampled_changes) {
+      out.reserve(2048);
+      if (!valid_) shown_.row = 0;
+      PaintAfterErase(screen, 1, bg, out);
+      Finish(screen, cursor, out);
+      return out;
+    }
+  }
   const int changed = FindChanges(screen);
   out.reserve(static_cast<std::size_t>(64 + 3 * changed));
-  if (!valid_ && whole_erase) {
-    // The window is the 80x25 area: it is erased in its commonest blank.
-    CountBlanks(screen, 1);
-    shown_.row = 0;
-    PaintAfterErase(screen, 1, CommonestBlank(1), out);
-  } else if (changed >= kManyChanges && whole_erase) {
+  if (changed >= kManyChanges && whole_erase) {
     // Either the changes alone, or an erase from the first changed row on
     // in the commonest blank there and then what is not that blank.
     int first_row = 1;
@@ -544,13 +562,17 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
   } else {
     PaintChanges(screen, out);
   }
+  Finish(screen, cursor, out);
+  return out;
+}
+
+void FramePainter::Finish(const Screen& screen, CursorShape cursor, std::string& out) {
   valid_ = true;
   painted_ = true;
-
   if (cursor == CursorShape::Hidden) {
     if (visible_ != false) out += "\x1b[?25l";
     visible_ = false;
-    return out;
+    return;
   }
   // In the pending-wrap state the cursor shows on column 80.
   MoveTo(out, screen, screen.Row(), std::min(screen.Col(), Screen::kCols));
@@ -558,7 +580,6 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
   shape_ = cursor;
   if (visible_ != true) out += "\x1b[?25h";
   visible_ = true;
-  return out;
 }
 
 }  // namespace heatsink

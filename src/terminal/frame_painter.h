@@ -72,6 +72,10 @@ class FramePainter {
   }
   bool ErasesToScreenEnd() const { return ErasesToRowEnd() && window_rows_ == Screen::kRows; }
 
+  // How many cells look different, estimated from a sample.
+  int SampledChanges(const Screen& screen) const;
+  // The cursor, after the cells: the end of every Paint.
+  void Finish(const Screen& screen, CursorShape cursor, std::string& out);
   // Finds what looks different, row by row; returns how many cells.
   int FindChanges(const Screen& screen);
   // Counts, from `from_row` on, the blanks of each background and the runs
@@ -114,7 +118,6 @@ class FramePainter {
   // Sets the background for a blank cell, keeping the foreground and blink in
   // force unless the next cell to write on the row can use them.
   void SetBlankAttr(std::string& out, const Screen& screen, int row, int col);
-  void Write(std::string& out, const Cell& cell, int row, int col);
 
   CursorDialect dialect_;
   TerminalCaps caps_;
