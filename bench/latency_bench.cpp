@@ -27,8 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The turns each painter gets at start-up; more turns, less noise.
-constexpr int kTurns = 3;
 // A figure may be this much slower than the landed painter's.
 constexpr double kAllowedSlowdown = 1.10;
 
@@ -247,59 +245,58 @@ BENCHMARK(BM_KeyToBytes_ScreenChange)
 // From nothing to the first screen's bytes: the painter made (today's reads
 // the terminal's description, as the program does), the program started,
 // the maker screen drawn and painted.
-template <typename MakePainter>
-std::vector<std::int64_t> StartUpSamples(int runs, MakePainter make_painter) {
-  std::vector<std::int64_t> samples;
-  for (int i = 0; i < runs; ++i) {
-    const auto begin = Clock::now();
-    TimingTerminal terminal("", "", "", 0, make_painter(), true);
-    Console console(terminal);
-    Session session(console);
-    try {
-      RunProgram(session);
-    } catch (const FirstFramePainted&) {
-    } catch (const TerminalEnded&) {
-    }
-    samples.push_back(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin).count());
-    benchmark::DoNotOptimize(terminal.buffered());
+template <typename Painter>
+std::int64_t StartUpOnce(Painter painter, const Clock::time_point begin) {
+  TimingTerminal terminal("", "", "", 0, std::move(painter), true);
+  Console console(terminal);
+  Session session(console);
+  try {
+    RunProgram(session);
+  } catch (const FirstFramePainted&) {
+  } catch (const TerminalEnded&) {
   }
-  std::sort(samples.begin(), samples.end());
-  return samples;
+  benchmark::DoNotOptimize(terminal.buffered());
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin).count();
 }
 
 void BM_StartUp(benchmark::State& state) {
-  constexpr int kRuns = 2000;
+  constexpr int kRuns = 6000;
   // The capabilities as read once, for the figure of the painter alone.
   const TerminalCaps xterm = ReadTerminalCaps("xterm-256color", false, false);
-  auto painter_alone = [&xterm] {
-    FramePainter painter(CursorDialect::kDecscusr, xterm);
-    painter.SetWindowSize(Screen::kCols, Screen::kRows);
-    return painter;
-  };
-  double today_median = 1e18, today_p99 = 1e18, landed_median = 1e18, landed_p99 = 1e18;
-  double alone_median = 1e18;
+  std::vector<std::int64_t> today;
+  std::vector<std::int64_t> landed;
+  std::vector<std::int64_t> alone;
   for (auto _ : state) {
-    for (int turn = 0; turn < kTurns; ++turn) {
-      const auto landed = StartUpSamples(kRuns, [] { return landed::FramePainter(); });
-      const auto today = StartUpSamples(kRuns, TodaysPainter);
-      const auto alone = StartUpSamples(kRuns, painter_alone);
-      landed_median = std::min(landed_median, Percentile(landed, 0.5) / 1000);
-      landed_p99 = std::min(landed_p99, Percentile(landed, 0.99) / 1000);
-      today_median = std::min(today_median, Percentile(today, 0.5) / 1000);
-      today_p99 = std::min(today_p99, Percentile(today, 0.99) / 1000);
-      alone_median = std::min(alone_median, Percentile(alone, 0.5) / 1000);
+    // The three in turn, each first in turn, so that they meet the same load.
+    for (int run = 0; run < kRuns; ++run) {
+      for (int k = 0; k < 3; ++k) {
+        const int which = (run + k) % 3;
+        const auto begin = Clock::now();
+        if (which == 0) {
+          landed.push_back(StartUpOnce(landed::FramePainter(), begin));
+        } else if (which == 1) {
+          today.push_back(StartUpOnce(TodaysPainter(), begin));
+        } else {
+          FramePainter painter(CursorDialect::kDecscusr, xterm);
+          painter.SetWindowSize(Screen::kCols, Screen::kRows);
+          alone.push_back(StartUpOnce(std::move(painter), begin));
+        }
+      }
     }
   }
+  for (auto* samples : {&today, &landed, &alone}) std::sort(samples->begin(), samples->end());
+  const double today_median = Percentile(today, 0.5) / 1000;
+  const double landed_median = Percentile(landed, 0.5) / 1000;
   state.counters["median_us"] = today_median;
   state.counters["landed_median_us"] = landed_median;
   Record("start-up in process to the first screen's bytes, median", today_median, "us",
          landed_median * kAllowedSlowdown);
   Record("start-up in process, median, landed painter", landed_median, "us");
-  Record("start-up in process, p99", today_p99, "us", landed_p99 * kAllowedSlowdown);
-  Record("start-up in process, p99, landed painter", landed_p99, "us");
-  Record("start-up in process, median, without the terminfo read", alone_median, "us",
-         landed_median * kAllowedSlowdown);
+  Record("start-up in process, p99", Percentile(today, 0.99) / 1000, "us",
+         Percentile(landed, 0.99) / 1000 * kAllowedSlowdown);
+  Record("start-up in process, p99, landed painter", Percentile(landed, 0.99) / 1000, "us");
+  Record("start-up in process, median, without the terminfo read", Percentile(alone, 0.5) / 1000,
+         "us", landed_median * kAllowedSlowdown);
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
