@@ -107,6 +107,7 @@ struct Variant {
   std::string name;
   bool default_colours = false;
   bool from_after = false;
+  long start_up = 0;        // modes and the first clear: not counted
   std::vector<long> bytes;  // per frame
   long total = 0;
   std::string stream;  // the frames' bytes, "<length>\n<bytes>" each
@@ -168,6 +169,7 @@ void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term, V
   wnoutrefresh(stdscr);
   doupdate();
   long before = FileSize(out);
+  v.start_up = before;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const Screen& picture = screens[i];
     for (int row = 1; row <= Screen::kRows; ++row) {
@@ -262,10 +264,10 @@ int main(int argc, char** argv) {
   ::setenv("LINES", "25", 1);
   ::setenv("COLUMNS", "80", 1);
   std::vector<Variant> variants = {
-      {"plain colours, blanks take the colour before", false, false, {}, 0, {}, false},
-      {"plain colours, blanks take the colour after", false, true, {}, 0, {}, false},
-      {"use_default_colors, blanks take the colour before", true, false, {}, 0, {}, false},
-      {"use_default_colors, blanks take the colour after", true, true, {}, 0, {}, false},
+      {"plain colours, blanks take the colour before", false, false, 0, {}, 0, {}, false},
+      {"plain colours, blanks take the colour after", false, true, 0, {}, 0, {}, false},
+      {"use_default_colors, blanks take the colour before", true, false, 0, {}, 0, {}, false},
+      {"use_default_colors, blanks take the colour after", true, true, 0, {}, 0, {}, false},
   };
   const Variant* best = nullptr;
   for (Variant& v : variants) {
@@ -293,7 +295,7 @@ int main(int argc, char** argv) {
     our_starts.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
             .count());
-    Variant trial{best->name, best->default_colours, best->from_after, {}, 0, {}, false};
+    Variant trial{best->name, best->default_colours, best->from_after, 0, {}, 0, {}, false};
     double us = 0;
     RunNcurses(first, term, trial, &us);
     their_starts.push_back(us);
@@ -316,6 +318,8 @@ int main(int argc, char** argv) {
   for (const Variant& v : variants)
     std::printf("  ncurses, %-52s %6ld bytes%s\n", v.name.c_str(), v.total,
                 &v == best ? "  (counted)" : "");
+  std::printf("  ncurses's start-up (modes, first clear; not counted): %ld bytes\n",
+              best->start_up);
   std::printf("%5s %11s %7s %8s %6s  %s\n", "frame", "changed", "ours", "ncurses", "ratio",
               "target");
   int missed = 0;
