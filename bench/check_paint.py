@@ -1,25 +1,34 @@
 #!/usr/bin/env python3
 """Plays painted byte streams on a small model terminal and checks that after
-every frame it shows the frame's cells: the glyph, the background, and for
-non-blank cells the foreground and blink. Knows the sequences the painters
-use (CUP, CUF, CUB, CR, SGR, ED 2, ECH, REP, DECTCEM, DECSCUSR); anything
-else is an error.  Usage: check_paint.py FRAMES STREAM..."""
+every frame it shows the frame's cells: the glyph and the background of
+every cell, and for non-blank cells the foreground and blink too.
+
+The model erases (ECH, EL, ED, ICH) in the current background only where the
+terminal named by --term=TERM does so (terminfo's bce); elsewhere erased
+cells show the terminal's default colours, which match no cell colour, so
+a stream that erases there fails. On an 8-colour TERM bold brightens the
+foreground. It knows the sequences FramePainter and ncurses use; anything
+else is an error. Our stream may never rely on the automatic wrap at the
+end of a row; a stream whose file name ends in "ncurses" may (it is
+ncurses's own choice and harmless inside the window).
+
+Usage: check_paint.py --term=TERM FRAMES STREAM..."""
+import curses
 import re
 import sys
 
-CP437_BLANKS = {0x00, 0x20}
+BLANKS = {0x00, 0x20, 0xFF}
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+CSI = re.compile(r"\x1b\[([?>]?)([0-9;]*)( ?)([@A-Za-z`])")
 
 
 def cp437_table():
-    text = bytes(range(256)).decode("cp437")
-    table = list(text)
+    table = list(bytes(range(256)).decode("cp437"))
     # The console's own glyphs for the control codes and 127 (as kCp437Utf8).
     controls = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
     for i, ch in enumerate(controls):
         table[i] = ch
     table[127] = "⌂"
-    table[255] = "\u00a0"
     return table
 
 
@@ -51,74 +60,183 @@ def read_stream(path):
 
 
 class Term:
-    def __init__(self):
+    def __init__(self, bce, colours, may_wrap):
+        self.bce, self.colours, self.may_wrap = bce, colours, may_wrap
         self.cells = [[(" ", -1, -1, False)] * 80 for _ in range(25)]
         self.row, self.col, self.wrap = 0, 0, False
-        self.fg, self.bg, self.blink = -1, -1, False
+        self.fg, self.bg, self.blink, self.bold = -1, -1, False, False
         self.last = None
+        self.saved = (0, 0)
+        self.insert = False
+
+    def blank(self):
+        return (" ", -1, self.bg if self.bce else -1, False)
+
+    def shown_fg(self):
+        if self.bold and self.colours < 16 and 0 <= self.fg < 8:
+            return self.fg + 8
+        return self.fg
 
     def sgr(self, params):
-        for p in (params.split(";") if params else ["0"]):
-            p = int(p or 0)
+        nums = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+        for p in nums:
             if p == 0:
-                self.fg, self.bg, self.blink = -1, -1, False
+                self.fg, self.bg, self.blink, self.bold = -1, -1, False, False
+            elif p == 1:
+                self.bold = True
+            elif p == 22:
+                self.bold = False
             elif p == 5:
                 self.blink = True
+            elif p == 25:
+                self.blink = False
             elif 30 <= p <= 37:
                 self.fg = ANSI_TO_PC[p - 30]
+            elif p == 39:
+                self.fg = -1
             elif 90 <= p <= 97:
                 self.fg = 8 + ANSI_TO_PC[p - 90]
             elif 40 <= p <= 47:
                 self.bg = ANSI_TO_PC[p - 40]
+            elif p == 49:
+                self.bg = -1
             else:
                 raise ValueError("SGR %d" % p)
 
     def put(self, ch):
         if self.wrap:
-            raise ValueError("write in the pending-wrap state at row %d" % (self.row + 1))
-        self.cells[self.row][self.col] = (ch, self.fg, self.bg, self.blink)
+            if not self.may_wrap:
+                raise ValueError("write in the pending-wrap state at row %d" % (self.row + 1))
+            if self.row == 24:
+                raise ValueError("a write at the bottom right scrolls the window")
+            self.row, self.col, self.wrap = self.row + 1, 0, False
+        if self.insert:
+            row = self.cells[self.row]
+            self.cells[self.row] = (row[:self.col] + [row[self.col]] + row[self.col:])[:80]
+        self.cells[self.row][self.col] = (ch, self.shown_fg(), self.bg, self.blink)
         self.last = ch
         if self.col == 79:
             self.wrap = True
         else:
             self.col += 1
 
+    def erase(self, row, first, last):
+        for c in range(first, last):
+            self.cells[row][c] = self.blank()
+
     def play(self, text):
         i = 0
         while i < len(text):
             ch = text[i]
-            if ch == "\r":
-                self.col, self.wrap = 0, False
+            if ch in "\r\n\b":
+                if ch == "\r":
+                    self.col = 0
+                elif ch == "\b":
+                    if self.wrap:
+                        raise ValueError("BS in the pending-wrap state")
+                    self.col = max(0, self.col - 1)
+                elif self.row == 24:
+                    raise ValueError("LF on the last row scrolls the window")
+                else:
+                    self.row += 1
+                self.wrap = False
+                i += 1
+                continue
+            if ch in "\x0f\x07":  # shift-in (the ASCII set, sent with a reset), bell
                 i += 1
                 continue
             if ch != "\x1b":
+                if ord(ch) < 0x20:
+                    raise ValueError("control byte %#x" % ord(ch))
                 self.put(ch)
                 i += 1
                 continue
-            m = re.compile(r"\x1b\[([?]?)([0-9;]*)( ?)([A-Za-z])").match(text, i)
+            two = text[i:i + 2]
+            if two in ("\x1b=", "\x1b>"):  # keypad modes
+                i += 2
+                continue
+            if text[i:i + 3] == "\x1b(B":  # the ASCII set
+                i += 3
+                continue
+            if two == "\x1b7":
+                self.saved = (self.row, self.col)
+                i += 2
+                continue
+            if two == "\x1b8":
+                self.row, self.col = self.saved
+                self.wrap = False
+                i += 2
+                continue
+            if two == "\x1bM":
+                if self.row == 0:
+                    raise ValueError("reverse index on the top row scrolls")
+                self.row, self.wrap = self.row - 1, False
+                i += 2
+                continue
+            m = CSI.match(text, i)
             if not m:
                 raise ValueError("unknown sequence %r" % text[i:i + 8])
             private, params, space, final = m.groups()
             i = m.end()
             nums = [int(p) if p else 0 for p in params.split(";")] if params else []
             n = nums[0] if nums and nums[0] else 1
+            if not private and not space and final in "hl" and nums == [4]:
+                self.insert = final == "h"  # IRM: writes push the rest of the row right
+                continue
+            if not private and not space and final in "hl" and nums == [34]:
+                continue  # GNU screen's cursor visibility
             if private or space:
-                continue  # cursor visibility and shape
+                if final not in "hlqc":
+                    raise ValueError("unknown sequence %r" % m.group(0))
+                continue  # modes, cursor visibility and shape
             if final == "m":
                 self.sgr(params)
-            elif final == "H":
-                self.row = (nums[0] if nums and nums[0] else 1) - 1
-                self.col = (nums[1] if len(nums) > 1 and nums[1] else 1) - 1
+                continue
+            if final in "HABCDGd`":
+                if final == "H":
+                    self.row = (nums[0] if nums and nums[0] else 1) - 1
+                    self.col = (nums[1] if len(nums) > 1 and nums[1] else 1) - 1
+                elif final == "A":
+                    self.row -= n
+                elif final == "B":
+                    self.row += n
+                elif final == "C":
+                    self.col = min(79, self.col + n)
+                elif final == "D":
+                    self.col = max(0, self.col - n)
+                elif final in "G`":
+                    self.col = n - 1
+                elif final == "d":
+                    self.row = n - 1
+                if not (0 <= self.row < 25 and 0 <= self.col < 80):
+                    raise ValueError("cursor outside the window: %r" % m.group(0))
                 self.wrap = False
-            elif final == "C":
-                self.col, self.wrap = min(79, self.col + n), False
-            elif final == "D":
-                self.col, self.wrap = max(0, self.col - n), False
-            elif final == "J" and nums == [2]:
-                self.cells = [[(" ", -1, self.bg, False)] * 80 for _ in range(25)]
+            elif final == "J":
+                mode = nums[0] if nums else 0
+                if mode == 2:
+                    for r in range(25):
+                        self.erase(r, 0, 80)
+                elif mode == 0:
+                    self.erase(self.row, self.col, 80)
+                    for r in range(self.row + 1, 25):
+                        self.erase(r, 0, 80)
+                else:
+                    raise ValueError("ED %d" % mode)
+            elif final == "K":
+                mode = nums[0] if nums else 0
+                if mode == 0:
+                    self.erase(self.row, self.col, 80)
+                elif mode == 1:
+                    self.erase(self.row, 0, self.col + 1)
+                elif mode == 2:
+                    self.erase(self.row, 0, 80)
+                else:
+                    raise ValueError("EL %d" % mode)
+            elif final == "@":
+                row = self.cells[self.row]
+                self.cells[self.row] = (row[:self.col] + [self.blank()] * n + row[self.col:])[:80]
             elif final == "X":
-                for c in range(self.col, min(80, self.col + n)):
-                    self.cells[self.row][c] = (" ", self.fg, self.bg, False)
+                self.erase(self.row, self.col, min(80, self.col + n))
             elif final == "b":
                 for _ in range(n):
                     self.put(self.last)
@@ -127,33 +245,44 @@ class Term:
 
 
 def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--term=")]
+    term = next((a[7:] for a in sys.argv[1:] if a.startswith("--term=")), "xterm-256color")
+    curses.setupterm(term, sys.stdout.fileno() if sys.stdout.isatty() else -1)
+    bce = curses.tigetflag("bce") > 0
+    colours = max(curses.tigetnum("colors"), 8)
     table = cp437_table()
-    frames = read_frames(sys.argv[1])
+    frames = read_frames(args[0])
     failed = 0
-    for path in sys.argv[2:]:
+    for path in args[1:]:
         stream = read_stream(path)
-        term = Term()
+        model = Term(bce, colours, path.endswith("ncurses"))
         bad = None
         try:
+            if len(stream) != len(frames):
+                raise ValueError("%d frames painted of %d" % (len(stream), len(frames)))
             for k, (frame, text) in enumerate(zip(frames, stream)):
-                term.play(text)
+                model.play(text)
                 for r in range(25):
                     for c in range(80):
                         code, attr = frame[r][c]
                         fg, bg, blink = attr & 15, (attr >> 4) & 7, bool(attr & 0x80)
-                        ch, tfg, tbg, tblink = term.cells[r][c]
-                        want = " " if code in CP437_BLANKS else table[code]
-                        ok = ch == want and tbg == bg
-                        if code not in CP437_BLANKS:
-                            ok = ok and tfg == fg and tblink == blink
+                        ch, tfg, tbg, tblink = model.cells[r][c]
+                        if code in BLANKS:
+                            ok = ch == " " and tbg == bg
+                            want = " "
+                        else:
+                            want = table[code]
+                            ok = ch == want and tbg == bg and tfg == fg and tblink == blink
                         if not ok and bad is None:
-                            bad = "frame %d row %d col %d: shows %r %s/%s, wants %r %d/%d" % (
-                                k + 1, r + 1, c + 1, ch, tfg, tbg, want, fg, bg)
+                            bad = "frame %d row %d col %d: shows %r %s/%s%s, wants %r %d/%d%s" % (
+                                k + 1, r + 1, c + 1, ch, tfg, tbg, "*" if tblink else "", want,
+                                fg, bg, "*" if blink else "")
                 if bad:
                     break
         except ValueError as error:
             bad = str(error)
-        print("%s: %s" % (path, bad or "every frame shown right (%d frames)" % len(stream)))
+        print("TERM=%s (bce %s) %s: %s" % (term, "yes" if bce else "no", path,
+                                          bad or "every frame shown right (%d frames)" % len(stream)))
         failed += bad is not None
     sys.exit(1 if failed else 0)
 

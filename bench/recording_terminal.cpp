@@ -2,9 +2,17 @@
 
 #include "console/console.h"
 #include "flow/session.h"
+#include "posix/terminfo_caps.h"
 #include "shell/program.h"
 
 namespace heatsink::bench {
+
+TerminalCaps XtermCaps() { return ReadTerminalCaps("xterm-256color", false, false); }
+
+RecordingTerminal::RecordingTerminal(TerminalCaps caps)
+    : caps_(caps), painter_(CursorDialect::kDecscusr, caps) {
+  painter_.SetWindowSize(Screen::kCols, Screen::kRows);
+}
 
 void RecordingTerminal::Type(std::string_view chars) {
   for (char c : chars) keys_.push_back(Key::Char(static_cast<std::uint8_t>(c)));
@@ -42,7 +50,8 @@ std::size_t RecordingTerminal::BytesAfterKeys(std::size_t keys) const {
 
 std::size_t RecordingTerminal::FullRepaintBytes() const {
   if (!last_) return 0;
-  FramePainter fresh;
+  FramePainter fresh(CursorDialect::kDecscusr, caps_);
+  fresh.SetWindowSize(Screen::kCols, Screen::kRows);
   return fresh.Paint(last_->screen, last_->cursor).size();
 }
 

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/frame_painter.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "terminal/frame_painter.h"
+#include "terminal/terminal_caps.h"
 
 namespace heatsink::bench {
 
@@ -27,9 +28,14 @@ struct KeptFrame {
   CursorShape cursor = CursorShape::Hidden;
 };
 
+// What the benchmarks paint for: xterm-256color (bce, ECH) in an 80x25 window.
+TerminalCaps XtermCaps();
+
 class RecordingTerminal final : public Terminal {
  public:
   static constexpr int kScriptEnded = -1;
+
+  explicit RecordingTerminal(TerminalCaps caps = XtermCaps());
 
   // Plain characters, one key each ("\r" is Enter).
   void Type(std::string_view chars);
@@ -62,6 +68,7 @@ class RecordingTerminal final : public Terminal {
   std::size_t FullRepaintBytes() const;
 
  private:
+  TerminalCaps caps_;
   FramePainter painter_;
   std::deque<Key> keys_;
   std::vector<Frame> frames_;

@@ -11,8 +11,12 @@ need cmake cmake
 need ninja ninja-build
 need g++ g++
 need tmux tmux
+need screen screen
 need python3 python3
+need pkg-config pkg-config
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+# libtinfo's header and library (the terminfo reader the program links).
+[ -f /usr/include/term.h ] || missing="$missing libncurses-dev"
 if [ "${1:-}" = "--bench" ]; then
   [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
   [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/curses.h ] || missing="$missing libncurses-dev"

@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
-
 namespace heatsink {
 
 Screen::Screen() { Clear(Attr{}); }
-
-const Cell& Screen::At(int row, int col) const {
-  return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
-}
 
 void Screen::Set(int row, int col, Cell cell) {
   cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))] = cell;
@@ -68,38 +62,6 @@ void Screen::PrintItem(std::string_view codes, Attr attr) {
 int Screen::CursorRow() const {
   if (!PendingWrap()) return row_;
   return row_ >= kWindowRows ? kWindowRows : row_ + 1;
-}
-
-std::string Screen::RowText(int row) const {
-  std::string line;
-  for (int col = 1; col <= kCols; ++col) line += kCp437Utf8[At(row, col).ch];
-  return line;
-}
-
-std::string Screen::DumpText() const {
-  std::string out;
-  for (int row = 1; row <= kRows; ++row) out += RowText(row) + '\n';
-  return out;
-}
-
-std::string Screen::DumpRowAttrs(int row) const {
-  std::string out;
-  int start = 1;
-  for (int col = 2; col <= kCols + 1; ++col) {
-    if (col <= kCols && At(row, col).attr == At(row, start).attr) continue;
-    const Attr a = At(row, start).attr;
-    if (!out.empty()) out += ", ";
-    out += std::to_string(start) + "-" + std::to_string(col - 1) + " " + std::to_string(a.fg) +
-           "/" + std::to_string(a.bg) + (a.blink ? "*" : "");
-    start = col;
-  }
-  return out;
-}
-
-std::string Screen::DumpAttrs() const {
-  std::string out;
-  for (int row = 1; row <= kRows; ++row) out += DumpRowAttrs(row) + '\n';
-  return out;
 }
 
 }  // namespace heatsink

@@ -32,7 +32,10 @@ class Screen {
   Screen();
 
   // Rows and columns count from 1.
-  const Cell& At(int row, int col) const;
+  // Inline: the painter reads every cell of every frame.
+  const Cell& At(int row, int col) const {
+    return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
+  }
   void Set(int row, int col, Cell cell);
 
   int Row() const { return row_; }
@@ -59,6 +62,8 @@ class Screen {
   // Counts every scroll of the text window, so editors can follow their text.
   std::uint64_t ScrollCount() const { return scrolls_; }
 
+  // The dumps are defined in screen_dump.cpp, a library that only the tests
+  // and benchmarks link.
   // 25 lines of UTF-8 text, trailing blanks kept, each ending in '\n'.
   std::string DumpText() const;
   // 25 lines, one per row: runs of equal attributes as "first-last fg/bg",

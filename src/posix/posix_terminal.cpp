@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "posix/terminfo_caps.h"
+
 namespace heatsink {
 namespace {
 
@@ -309,7 +311,7 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd, const termios& saved, const 
       wake_read_(wake[0]),
       wake_write_(wake[1]),
       dialect_(dialect),
-      painter_(dialect) {}
+      painter_(dialect, ReadTerminalCapsFromEnvironment()) {}
 
 PosixTerminal::~PosixTerminal() {
   Restore();
@@ -417,6 +419,7 @@ void PosixTerminal::CheckSize() {
   exactly_25_rows_ = known && size.ws_row == Screen::kRows;
   g_exactly_25_rows = exactly_25_rows_ ? 1 : 0;
   if (!too_small_) notice_shown_ = false;
+  painter_.SetWindowSize(size.ws_col, size.ws_row);
   // A resized window may have lost or moved what it showed.
   painter_.Invalidate();
 }

@@ -23,7 +23,7 @@ std::string_view UsageText() {
          "Files: the result menus' S writes NAME.USR in the current directory and L\n"
          "reads it back. Option 2 of the main menu starts ./selector in this\n"
          "program's place, with the same arguments and environment.\n"
-         "Environment: TERM (and the terminfo description it names), TMUX.\n"
+         "Environment: TERM (and the terminfo description it names), TMUX, STY.\n"
          "\n"
          "Exit status: 0 after X; 1 after a fatal error report or when the terminal\n"
          "is lost; 2 when standard input or output is not a terminal; 128+n after\n"

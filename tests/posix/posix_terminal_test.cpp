@@ -248,7 +248,14 @@ TEST_F(PosixTerminalTest, KeysTypedWhileTooSmallAreDroppedAndTheScreenComesBackW
   pty_.Type("k");
   EXPECT_EQ(terminal->ReadKey(), Key::Char('k'));
   EXPECT_TRUE(pty_.OutputHas("HELLO"));
-  EXPECT_NE(pty_.output.find("\x1b[2J"), std::string::npos);
+  // Painted afresh: the whole 80x25 window erased (ED from the top-left
+  // corner, or all of it), not a difference against what the notice left.
+  const std::string& out = pty_.output;
+  const size_t home = out.find("\x1b[H");
+  ASSERT_NE(home, std::string::npos) << out;
+  EXPECT_TRUE(out.find("\x1b[J", home) != std::string::npos ||
+              out.find("\x1b[2J") != std::string::npos)
+      << out;
 }
 
 TEST_F(PosixTerminalTest, CursorIsLeftWhereTheShellLosesNothing) {

@@ -1,0 +1,54 @@
+#include "posix/terminfo_caps.h"
+
+#include <term.h>
+
+#include <cstdlib>
+
+namespace heatsink {
+namespace {
+
+bool HasString(const char* name) {
+  // tigetstr takes a char*, though it does not change the name.
+  char capname[8] = {};
+  for (int i = 0; i < 7 && name[i] != '\0'; ++i) capname[i] = name[i];
+  const char* value = tigetstr(capname);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+bool HasFlag(const char* name) {
+  char capname[8] = {};
+  for (int i = 0; i < 7 && name[i] != '\0'; ++i) capname[i] = name[i];
+  return tigetflag(capname) > 0;
+}
+
+}  // namespace
+
+TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
+  TerminalCaps caps;
+  if (term != nullptr && *term != '\0') {
+    int status = 0;
+    // With a status pointer setupterm reports a missing description instead
+    // of ending the program; -1 as the descriptor: the size is not wanted.
+    if (setupterm(term, -1, &status) == 0 && status == 1) {
+      caps.erases_in_background = HasFlag("bce");
+      caps.erases_characters = HasString("ech");
+      del_curterm(cur_term);
+      cur_term = nullptr;
+    }
+  }
+  // tmux erases in the current background though its entries do not say so.
+  // Inside GNU screen the TMUX variable may only be inherited from a tmux
+  // outside it, so there the description alone decides.
+  if (in_tmux && !in_screen) {
+    caps.erases_in_background = true;
+    caps.erases_characters = true;
+  }
+  return caps;
+}
+
+TerminalCaps ReadTerminalCapsFromEnvironment() {
+  return ReadTerminalCaps(std::getenv("TERM"), std::getenv("TMUX") != nullptr,
+                          std::getenv("STY") != nullptr);
+}
+
+}  // namespace heatsink

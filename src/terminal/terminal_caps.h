@@ -1,0 +1,16 @@
+// What the painter may assume of the terminal it paints on. Filled in by the
+// back end (from terminfo on POSIX); the defaults are safe anywhere.
+#pragma once
+
+namespace heatsink {
+
+struct TerminalCaps {
+  // Erased cells take the background in force (terminfo's bce). Without it
+  // an erase shows the terminal's own default background, which may be any
+  // colour, so blank cells are written as blanks.
+  bool erases_in_background = false;
+  // ECH (CSI n X) erases a run of cells within a row.
+  bool erases_characters = false;
+};
+
+}  // namespace heatsink
