@@ -254,9 +254,11 @@ class Temporary {
 
 // Mode without set-user-ID and set-group-ID; the owner and group where the
 // system lets this user give them (else the group alone, else neither).
+bool GiveOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group) == 0; }
+
 void KeepModeAndOwner(int fd, const SavePlan& plan) {
-  if (::fchown(fd, plan.owner, plan.group) != 0)
-    (void)::fchown(fd, static_cast<uid_t>(-1), plan.group);
+  // Where neither can be given, the file stays this user's, as a new one is.
+  if (!GiveOwner(fd, plan.owner, plan.group)) GiveOwner(fd, static_cast<uid_t>(-1), plan.group);
   (void)::fchmod(fd, plan.mode & 01777);
 }
 
