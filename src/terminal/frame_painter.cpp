@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -36,7 +35,12 @@ bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
 // A cell's four bytes as one number: equal numbers are equal cells.
 static_assert(sizeof(Cell) == 4 && std::is_trivially_copyable_v<Cell>);
-std::uint32_t Bits(const Cell& cell) { return std::bit_cast<std::uint32_t>(cell); }
+// (memcpy rather than std::bit_cast: the web edition's library lacks it.)
+std::uint32_t Bits(const Cell& cell) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &cell, sizeof bits);
+  return bits;
+}
 
 // Whether the terminal showing `shown` already looks like `want`.
 bool LooksSame(const Cell& want, const Cell& shown) {
