@@ -25,6 +25,15 @@ bool HasFlag(const char* name) {
 
 TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
   TerminalCaps caps;
+  // tmux erases in the current background though its entries do not say so,
+  // and it erases characters: there the description changes nothing. Inside
+  // GNU screen the TMUX variable may only be inherited from a tmux outside
+  // it, so there the description alone decides.
+  if (in_tmux && !in_screen) {
+    caps.erases_in_background = true;
+    caps.erases_characters = true;
+    return caps;
+  }
   if (term != nullptr && *term != '\0') {
     int status = 0;
     // With a status pointer setupterm reports a missing description instead
@@ -35,13 +44,6 @@ TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
       del_curterm(cur_term);
       cur_term = nullptr;
     }
-  }
-  // tmux erases in the current background though its entries do not say so.
-  // Inside GNU screen the TMUX variable may only be inherited from a tmux
-  // outside it, so there the description alone decides.
-  if (in_tmux && !in_screen) {
-    caps.erases_in_background = true;
-    caps.erases_characters = true;
   }
   return caps;
 }
