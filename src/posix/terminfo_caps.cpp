@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+// libtinfo's; declared in curses.h, which brings macros this file does not want.
+extern "C" int use_extended_names(bool enable);
+
 namespace heatsink {
 namespace {
 
@@ -35,6 +38,9 @@ TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
     return caps;
   }
   if (term != nullptr && *term != '\0') {
+    // bce and ech are standard capabilities: the entry's extended ones
+    // (a third of xterm-256color's) need not be read at all.
+    use_extended_names(false);
     int status = 0;
     // With a status pointer setupterm reports a missing description instead
     // of ending the program; -1 as the descriptor: the size is not wanted.
