@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+// libtinfo's; declared in curses.h, which brings macros this file does not want.
+extern "C" int use_extended_names(bool enable);
+
 namespace heatsink {
 namespace {
 
@@ -25,7 +28,19 @@ bool HasFlag(const char* name) {
 
 TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
   TerminalCaps caps;
+  // tmux erases in the current background though its entries do not say so,
+  // and it erases characters: there the description changes nothing. Inside
+  // GNU screen the TMUX variable may only be inherited from a tmux outside
+  // it, so there the description alone decides.
+  if (in_tmux && !in_screen) {
+    caps.erases_in_background = true;
+    caps.erases_characters = true;
+    return caps;
+  }
   if (term != nullptr && *term != '\0') {
+    // bce and ech are standard capabilities: the entry's extended ones
+    // (a third of xterm-256color's) need not be read at all.
+    use_extended_names(false);
     int status = 0;
     // With a status pointer setupterm reports a missing description instead
     // of ending the program; -1 as the descriptor: the size is not wanted.
@@ -35,13 +50,6 @@ TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
       del_curterm(cur_term);
       cur_term = nullptr;
     }
-  }
-  // tmux erases in the current background though its entries do not say so.
-  // Inside GNU screen the TMUX variable may only be inherited from a tmux
-  // outside it, so there the description alone decides.
-  if (in_tmux && !in_screen) {
-    caps.erases_in_background = true;
-    caps.erases_characters = true;
   }
   return caps;
 }
