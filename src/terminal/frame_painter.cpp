@@ -506,12 +506,19 @@ void FramePainter::PaintAfterErase(const Screen& screen, int row, int bg, std::s
 
 std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
   std::string out;
+  const bool whole_erase = ErasesToScreenEnd();
+  BeginFrame(whole_erase, out);
+  if (!whole_erase || !PaintNewScreen(screen, out)) PaintChangedRows(screen, whole_erase, out);
+  Finish(screen, cursor, out);
+  return out;
+}
+
+void FramePainter::BeginFrame(bool whole_erase, std::string& out) {
   if (!valid_) {
     out += "\x1b[?25l";
     visible_ = false;
   }
   tail_start_ = -1;
-  const bool whole_erase = ErasesToScreenEnd();
   if (!valid_ && !whole_erase) {
     // The clear uses the default colours: a coloured clear would flood the
     // whole window, not just the 80x25 area.
@@ -521,53 +528,55 @@ std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
     shown_.col = 1;
     shown_.cells.fill(Cell{' ', Attr{7, kDefaultBackground, false}});
   }
+}
+
+bool FramePainter::PaintNewScreen(const Screen& screen, std::string& out) {
   int sampled_changes = 0;  // cells that look different, as estimated from a sample
-  if (whole_erase && (!valid_ || (sampled_changes = SampledChanges(screen)) >= kNewScreen)) {
-    // The window is the 80x25 area and nearly all of it changes: erasing it
-    // in its commonest blank and painting the rest is the cheaper way,
-    // when an exact count says so; no map of the changes is needed.
-    changes_.fill(RowChanges{});
-    CountBlanks(screen, 1);
-    const int bg = CommonestBlank(1);
-    if (!valid_ || EraseCost(1, bg) < sampled_changes) {
-      out.reserve(2048);
-      if (!valid_) shown_.row = 0;
-      PaintAfterErase(screen, 1, bg, out);
-      Finish(screen, cursor, out);
-      return out;
-    }
-  }
+  if (valid_ && (sampled_changes = SampledChanges(screen)) < kNewScreen) return false;
+  // The window is the 80x25 area and nearly all of it changes: erasing it
+  // in its commonest blank and painting the rest is the cheaper way,
+  // when an exact count says so; no map of the changes is needed.
+  changes_.fill(RowChanges{});
+  CountBlanks(screen, 1);
+  const int bg = CommonestBlank(1);
+  if (valid_ && EraseCost(1, bg) >= sampled_changes) return false;
+  out.reserve(2048);
+  if (!valid_) shown_.row = 0;
+  PaintAfterErase(screen, 1, bg, out);
+  return true;
+}
+
+void FramePainter::PaintChangedRows(const Screen& screen, bool whole_erase, std::string& out) {
   const int changed = FindChanges(screen);
   out.reserve(static_cast<std::size_t>(64 + 3 * changed));
-  if (changed >= kManyChanges && whole_erase) {
-    // Either the changes alone, or an erase from the first changed row on
-    // in the commonest blank there and then what is not that blank.
-    int first_row = 1;
-    while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
-    // The estimates decide: painting both ways to compare would cost as
-    // much time again, for a few bytes. The text alone may already show
-    // that no erase can be cheaper, without counting the blanks.
-    const int by_changes = ChangesCost();
-    int at_least = 10;
-    for (int r = first_row; r <= Screen::kRows; ++r) {
-      const RowChanges& changes = changes_[static_cast<std::size_t>(r - 1)];
-      at_least += changes.text + kRunStartCost * changes.text_runs;
-    }
-    int bg = 0;
-    if (at_least < by_changes) {
-      CountBlanks(screen, first_row);
-      bg = CommonestBlank(first_row);
-    }
-    if (at_least < by_changes && EraseCost(first_row, bg) < by_changes) {
-      PaintAfterErase(screen, first_row, bg, out);
-    } else {
-      PaintChanges(screen, out);
-    }
+  if (changed < kManyChanges || !whole_erase) {
+    PaintChanges(screen, out);
+    return;
+  }
+  // Either the changes alone, or an erase from the first changed row on
+  // in the commonest blank there and then what is not that blank.
+  int first_row = 1;
+  while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
+  // The estimates decide: painting both ways to compare would cost as
+  // much time again, for a few bytes. The text alone may already show
+  // that no erase can be cheaper, without counting the blanks.
+  const int by_changes = ChangesCost();
+  int at_least = 10;
+  for (int r = first_row; r <= Screen::kRows; ++r) {
+    const RowChanges& changes = changes_[static_cast<std::size_t>(r - 1)];
+    at_least += changes.text + kRunStartCost * changes.text_runs;
+  }
+  if (at_least >= by_changes) {
+    PaintChanges(screen, out);
+    return;
+  }
+  CountBlanks(screen, first_row);
+  const int bg = CommonestBlank(first_row);
+  if (EraseCost(first_row, bg) < by_changes) {
+    PaintAfterErase(screen, first_row, bg, out);
   } else {
     PaintChanges(screen, out);
   }
-  Finish(screen, cursor, out);
-  return out;
 }
 
 void FramePainter::Finish(const Screen& screen, CursorShape cursor, std::string& out) {

@@ -74,6 +74,13 @@ class FramePainter {
 
   // How many cells look different, estimated from a sample.
   int SampledChanges(const Screen& screen) const;
+  // The steps of a Paint: the hidden cursor and (no erase to the screen's
+  // end) the first clear; a nearly new screen erased and painted whole,
+  // false when that is not the cheaper way; the changed rows, painted as
+  // changes or after an erase from the first of them.
+  void BeginFrame(bool whole_erase, std::string& out);
+  bool PaintNewScreen(const Screen& screen, std::string& out);
+  void PaintChangedRows(const Screen& screen, bool whole_erase, std::string& out);
   // The cursor, after the cells: the end of every Paint.
   void Finish(const Screen& screen, CursorShape cursor, std::string& out);
   // Finds what looks different, row by row; returns how many cells.
