@@ -58,11 +58,13 @@ function floorModules(size) {
 }
 
 // A blank page that decodes and instantiates the module, as the program's
-// page does with its own, and calls f.
+// page does with its own: inlined as base64 in a script element of its own
+// ahead of the script that decodes it, and calls f.
 function floorPage(wasm) {
   return `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
+<script type="application/octet-stream" id="wasm">${wasm.toString('base64')}</script>
 <script>
-const text = atob("${wasm.toString('base64')}");
+const text = atob(document.getElementById('wasm').text);
 const bytes = new Uint8Array(text.length);
 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
 WebAssembly.instantiate(bytes).then((r) => { r.instance.exports.f(); window.baselineDone = performance.now(); });
@@ -70,7 +72,7 @@ WebAssembly.instantiate(bytes).then((r) => { r.instance.exports.f(); window.base
 }
 
 function inlinedWasmSize(html) {
-  const m = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(html);
+  const m = /<script type="application\/octet-stream" id="heatsink-wasm">([A-Za-z0-9+/=]+)<\/script>/.exec(html);
   if (!m) throw new Error('no inlined WebAssembly in ' + htmlPath);
   return Buffer.from(m[1], 'base64').length;
 }

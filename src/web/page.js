@@ -486,10 +486,11 @@ performance.mark('heatsink:script-start');
     layout();
   }
 
-  // The program's WebAssembly is inlined as base64 further down this very
-  // script. It is decoded and compiled at once, while the rest of the script
-  // sets up the runtime, instead of when the loader gets to it (which would
-  // also fetch it as a data: URL).
+  // The program's WebAssembly is inlined as base64 in a script element of its
+  // own ahead of this script (split_wasm.py moves it there from the loader):
+  // the engine then neither compiles nor, for a stack trace, rescans it as
+  // part of this script. It is decoded and compiled at once, while the rest
+  // of the script sets up the runtime.
   function decodeWasm(base64) {
     const text = atob(base64);
     const bytes = new Uint8Array(text.length);
@@ -498,13 +499,11 @@ performance.mark('heatsink:script-start');
   }
   const PREFIX = 'data:application/octet-stream;base64,';
   let compiled = null;
-  const source = document.currentScript && document.currentScript.text;
-  // The module starts "\0asm", AGFzbQ in base64 (split here so that this
-  // line is not found instead).
-  const at = source ? source.indexOf(PREFIX + 'AGFz' + 'bQ') : -1;
-  if (at >= 0) {
+  const inlined = document.getElementById('heatsink-wasm');
+  if (inlined && inlined.text) {
     performance.mark('heatsink:decode');
-    const bytes = decodeWasm(source.slice(at + PREFIX.length, source.indexOf('"', at)));
+    const bytes = decodeWasm(inlined.text);
+    inlined.text = '';
     performance.mark('heatsink:compile');
     compiled = WebAssembly.compile(bytes);
   }
