@@ -487,7 +487,7 @@ performance.mark('heatsink:script-start');
   }
 
   // The program's WebAssembly is inlined as base64 in a script element of its
-  // own ahead of this script (split_wasm.py moves it there from the loader):
+  // own ahead of this script (finish_page.py moves it there from the loader):
   // the engine then neither compiles nor, for a stack trace, rescans it as
   // part of this script. It is decoded and compiled at once, while the rest
   // of the script sets up the runtime.
