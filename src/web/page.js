@@ -195,6 +195,12 @@ performance.mark('heatsink:script-start');
       started = true;
       page.firstScreenAt = performance.now();
       performance.mark('heatsink:first-screen');
+      // The key field comes once this screen is painted (until then keys
+      // reach the program through the document).
+      requestAnimationFrame(() => setTimeout(() => {
+        document.body.classList.add('keys-ready');
+        focusScreen();
+      }, 0));
     }
     if (pressTimes.length && page.measureLatency) {
       const drawnAt = performance.now();
@@ -562,7 +568,6 @@ performance.mark('heatsink:script-start');
     });
     // The Files panel is set up once the first screen is out.
     setTimeout(() => { setUpFilesPanel(); listFiles(); }, 0);
-    focusScreen();
     performance.mark('heatsink:page-ready');
   };
 })();
