@@ -156,6 +156,7 @@ performance.mark('heatsink:script-start');
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
     let size = cellH;
+    // The page's own font too (shell.html).
     const family = '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", "Courier New", monospace';
     ctx.font = size + 'px ' + family;
     const advance = ctx.measureText('M').width;
