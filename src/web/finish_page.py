@@ -8,10 +8,14 @@
 - The loader's file system makes the prototype of its error type with
   `new Error`, whose stack trace costs several milliseconds at start-up; an
   object of the same prototype chain, made without one, does as well.
+- The loader script's names are shortened with terser (a third less script
+  to parse and compile before the first screen). Its other rewrites
+  (--compress) made the start no faster, measured, so they are left out.
 
-Usage: finish_page.py build-web/heatsink.html
+Usage: finish_page.py build-web/heatsink.html path/to/terser
 """
 import re
+import subprocess
 import sys
 
 PREFIX = 'data:application/octet-stream;base64,'
@@ -20,7 +24,17 @@ ERROR_PROTOTYPE = ('FS.ErrnoError.prototype=new Error;',
                    'FS.ErrnoError.prototype=Object.create(Error.prototype);')
 
 
-def main(path):
+def minify_loader(page, terser):
+    start = page.rindex('<script>') + len('<script>')
+    end = page.rindex('</script>')
+    minified = subprocess.run(['node', terser, '--mangle', '--toplevel'],
+                              input=page[start:end], capture_output=True, text=True, check=True)
+    if '</script' in minified.stdout:
+        sys.exit('the minified loader would end its own script element')
+    return page[:start] + minified.stdout.strip() + page[end:]
+
+
+def main(path, terser):
     with open(path, encoding='utf-8') as f:
         page = f.read()
     found = re.search(re.escape(PREFIX) + r'(AGFzbQ[A-Za-z0-9+/=]*)', page)
@@ -32,9 +46,10 @@ def main(path):
     if page.count(ERROR_PROTOTYPE[0]) != 1:
         sys.exit(path + ': the file system\'s error type is not made as expected')
     page = page.replace(*ERROR_PROTOTYPE)
+    page = minify_loader(page, terser)
     with open(path, 'w', encoding='utf-8') as f:
         f.write(page)
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2])
