@@ -196,11 +196,12 @@ performance.mark('heatsink:script-start');
       started = true;
       page.firstScreenAt = performance.now();
       performance.mark('heatsink:first-screen');
-      // The key field comes once this screen is painted (until then keys
-      // reach the program through the document).
+      // The key field and the file store come once this screen is painted
+      // (until then keys reach the page through the document, and wait).
       requestAnimationFrame(() => setTimeout(() => {
         document.body.classList.add('keys-ready');
         focusScreen();
+        loadFiles();
       }, 0));
     }
     if (pressTimes.length && page.measureLatency) {
@@ -385,8 +386,13 @@ performance.mark('heatsink:script-start');
     if (!filesKept || typeof indexedDB === 'undefined') {
       status('This browser keeps no files: they last until the page closes.');
       filesLoaded();
-      return;
     }
+  }
+
+  // Opening the store waits for the first screen to be painted; keys wait
+  // for the store.
+  function loadFiles() {
+    if (filesReady) return;
     FS.syncfs(true, (err) => {
       if (err) status('This browser keeps no files: they last until the page closes.');
       filesLoaded();
