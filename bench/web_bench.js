@@ -14,7 +14,7 @@ const { launch, waitForScreen } = require('../tests/web/browser.js');
 
 const htmlPath = path.resolve(process.argv[2]);
 const quick = process.argv.includes('--quick');
-const LOADS = quick ? 3 : 7;
+const LOADS = quick ? 3 : 11;
 const LATENCY_KEYS = quick ? 200 : 1000;
 const LONG_RUN_KEYS = 100000;
 
@@ -58,11 +58,13 @@ function floorModules(size) {
 }
 
 // A blank page that decodes and instantiates the module, as the program's
-// page does with its own, and calls f.
+// page does with its own: inlined as base64 in a script element of its own
+// ahead of the script that decodes it, and calls f.
 function floorPage(wasm) {
   return `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
+<script type="application/octet-stream" id="wasm">${wasm.toString('base64')}</script>
 <script>
-const text = atob("${wasm.toString('base64')}");
+const text = atob(document.getElementById('wasm').text);
 const bytes = new Uint8Array(text.length);
 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
 WebAssembly.instantiate(bytes).then((r) => { r.instance.exports.f(); window.baselineDone = performance.now(); });
@@ -70,7 +72,7 @@ WebAssembly.instantiate(bytes).then((r) => { r.instance.exports.f(); window.base
 }
 
 function inlinedWasmSize(html) {
-  const m = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(html);
+  const m = /<script type="application\/octet-stream" id="heatsink-wasm">([A-Za-z0-9+/=]+)<\/script>/.exec(html);
   if (!m) throw new Error('no inlined WebAssembly in ' + htmlPath);
   return Buffer.from(m[1], 'base64').length;
 }
@@ -85,6 +87,9 @@ async function timeOf(browser, url, done) {
 }
 
 // Each on a fresh tab, taken in turn, so all meet the same browser state.
+// (A browser context of its own for each load, with nothing kept from an
+// earlier one, adds about as much to either page and so gives a lower ratio:
+// the shared one is the stricter test.)
 async function loadTimes(browser, floorUrls) {
   const ours = [];
   const floors = floorUrls.map(() => []);
@@ -92,7 +97,8 @@ async function loadTimes(browser, floorUrls) {
     for (let f = 0; f < floorUrls.length; ++f) floors[f].push(await timeOf(browser, floorUrls[f], 'window.baselineDone'));
     ours.push(await timeOf(browser, 'file://' + htmlPath, 'window.heatsinkPage && window.heatsinkPage.firstScreenAt'));
   }
-  return { ours: median(ours), floors: floors.map(median) };
+  return { ours: median(ours), floors: floors.map(median), range: [ours, floors[0]].map((xs) =>
+    `${Math.min(...xs).toFixed(1)}-${Math.max(...xs).toFixed(1)}`) };
 }
 
 async function toValuePrompt(page) {
@@ -177,7 +183,8 @@ async function longRun(browser) {
     const load = await loadTimes(browser, floorUrls);
     console.log(`     navigation to the first complete maker screen: ${load.ours.toFixed(1)} ms; blank page ` +
       `instantiating ${size} bytes of WebAssembly that only returns: ${load.floors[0].toFixed(1)} ms ` +
-      `(all but f a custom section), ${load.floors[1].toFixed(1)} ms (f's body no-ops); medians of ${LOADS}`);
+      `(all but f a custom section), ${load.floors[1].toFixed(1)} ms (f's body no-ops); medians of ${LOADS} ` +
+      `(ranges ${load.range[0]} and ${load.range[1]} ms)`);
     const ratio = load.ours / load.floors[0];
     report('load time against the blank page', ratio.toFixed(2), 'x', 1.5, ratio <= 1.5);
     console.log(`     (against the page whose module is all code: ${(load.ours / load.floors[1]).toFixed(2)}x)`);

@@ -38,7 +38,7 @@ if [ "${1:-}" = "--web" ]; then
   need node nodejs
   need npm npm
 fi
-# The web tests' npm packages, exactly as the lock file has them.
+# The web tests' npm packages (and the web build's minifier), exactly as the lock file has them.
 web_packages() {
   [ "${1:-}" = "--web" ] || return 0
   dir="$(dirname "$0")/../tests/web"

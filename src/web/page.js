@@ -156,6 +156,7 @@ performance.mark('heatsink:script-start');
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
     let size = cellH;
+    // The page's own font too (shell.html).
     const family = '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", "Courier New", monospace';
     ctx.font = size + 'px ' + family;
     const advance = ctx.measureText('M').width;
@@ -195,6 +196,13 @@ performance.mark('heatsink:script-start');
       started = true;
       page.firstScreenAt = performance.now();
       performance.mark('heatsink:first-screen');
+      // The key field and the file store come once this screen is painted
+      // (until then keys reach the page through the document, and wait).
+      requestAnimationFrame(() => setTimeout(() => {
+        document.body.classList.add('keys-ready');
+        focusScreen();
+        loadFiles();
+      }, 0));
     }
     if (pressTimes.length && page.measureLatency) {
       const drawnAt = performance.now();
@@ -378,8 +386,13 @@ performance.mark('heatsink:script-start');
     if (!filesKept || typeof indexedDB === 'undefined') {
       status('This browser keeps no files: they last until the page closes.');
       filesLoaded();
-      return;
     }
+  }
+
+  // Opening the store waits for the first screen to be painted; keys wait
+  // for the store.
+  function loadFiles() {
+    if (filesReady) return;
     FS.syncfs(true, (err) => {
       if (err) status('This browser keeps no files: they last until the page closes.');
       filesLoaded();
@@ -486,10 +499,11 @@ performance.mark('heatsink:script-start');
     layout();
   }
 
-  // The program's WebAssembly is inlined as base64 further down this very
-  // script. It is decoded and compiled at once, while the rest of the script
-  // sets up the runtime, instead of when the loader gets to it (which would
-  // also fetch it as a data: URL).
+  // The program's WebAssembly is inlined as base64 in a script element of its
+  // own ahead of this script (finish_page.py moves it there from the loader):
+  // the engine then neither compiles nor, for a stack trace, rescans it as
+  // part of this script. It is decoded and compiled at once, while the rest
+  // of the script sets up the runtime.
   function decodeWasm(base64) {
     const text = atob(base64);
     const bytes = new Uint8Array(text.length);
@@ -498,13 +512,11 @@ performance.mark('heatsink:script-start');
   }
   const PREFIX = 'data:application/octet-stream;base64,';
   let compiled = null;
-  const source = document.currentScript && document.currentScript.text;
-  // The module starts "\0asm", AGFzbQ in base64 (split here so that this
-  // line is not found instead).
-  const at = source ? source.indexOf(PREFIX + 'AGFz' + 'bQ') : -1;
-  if (at >= 0) {
+  const inlined = document.getElementById('heatsink-wasm');
+  if (inlined && inlined.text) {
     performance.mark('heatsink:decode');
-    const bytes = decodeWasm(source.slice(at + PREFIX.length, source.indexOf('"', at)));
+    const bytes = decodeWasm(inlined.text);
+    inlined.text = '';
     performance.mark('heatsink:compile');
     compiled = WebAssembly.compile(bytes);
   }
@@ -563,7 +575,6 @@ performance.mark('heatsink:script-start');
     });
     // The Files panel is set up once the first screen is out.
     setTimeout(() => { setUpFilesPanel(); listFiles(); }, 0);
-    focusScreen();
     performance.mark('heatsink:page-ready');
   };
 })();
