@@ -74,6 +74,8 @@ std::string FirstFrameBytes() {
   std::unique_ptr<PosixTerminal> terminal = std::move(opened.terminal);
   Screen screen;
   screen.Clear({0, 7, false});
+  // Near the last cell, so the bytes are read until the whole frame is in.
+  screen.MoveTo(Screen::kRows, 60);
   screen.PutText("Grey screen", {0, 7, false});
   terminal->Present(screen, CursorShape::Hidden);
   std::string out;
