@@ -12,8 +12,8 @@
 #include "console/line_editor.h"
 #include "console/line_entry.h"
 #include "console/run_time_error.h"
-#include "terminal/scripted_terminal.h"
 #include "fuzz_keys.h"
+#include "terminal/scripted_terminal.h"
 
 namespace {
 

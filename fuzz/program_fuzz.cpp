@@ -13,10 +13,10 @@
 
 #include "calc/saved_calc_file.h"
 #include "console/console.h"
-#include "terminal/scripted_terminal.h"
 #include "flow/session.h"
 #include "fuzz_keys.h"
 #include "shell/program.h"
+#include "terminal/scripted_terminal.h"
 
 namespace {
 

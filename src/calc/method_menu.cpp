@@ -27,16 +27,18 @@ Next MethodMenu(Session& session, std::string_view notice) {
   console.ClearScreen();
   console.SetColor(color::kText.WithBorder(Border::LightGrey));
   console.CenterText(Labels().equations_title, 1);
-  PrintLines(console, {"", "Select the appropriate equation to calculate RΘsa based on known values:", ""});
+  PrintLines(console,
+             {"", "Select the appropriate equation to calculate RΘsa based on known values:", ""});
   OptionLine(console, " 1 ", {{"] Method A - most commonly used when RΘjc and RΘcs are known"}});
   PrintLines(console, {"               or obtainable."});
   OptionLine(console, " 2 ", {{"] Method B - use if Tc (case temp) and RΘcs values are known."}});
   OptionLine(console, " 3 ", {{"] Method C - use if Ts (sink temp) is known."}});
   OptionLine(console, " 4 ",
              {{"] Method D - Equations for RΘca are required when Heat Sink data is given"}});
-  PrintLines(console, {"      in case to ambient form, such as a SPRING CLIP SINK. (RΘcs is unknown)",
-                       "      These equations are commonly used for TO-5, TO-8, TO-18, TO-92, and",
-                       "      TO-236 type devices and any clip sinks for TO-220 case style transistors."});
+  PrintLines(console,
+             {"      in case to ambient form, such as a SPRING CLIP SINK. (RΘcs is unknown)",
+              "      These equations are commonly used for TO-5, TO-8, TO-18, TO-92, and",
+              "      TO-236 type devices and any clip sinks for TO-220 case style transistors."});
   OptionLine(console, " 5 ", {{"] Interface data information"}});
   OptionLine(console, " 6 ", {{"] Review previous screen"}});
   PrintLines(console, {""});

@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view kMenuLine =
     "[S] Save value [L] Load saved file [R] Restart Calculation [X] Exit [C]lear";
 
-
 void DrawResultMenu(Console& console) {
   BlankRow(console, 20);
   console.CenterText(kMenuLine, 20);

@@ -10,7 +10,8 @@ namespace heatsink {
 namespace {
 
 int RoundHalfEven(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > 1e9) throw RunTimeError(error::kIllegalFunctionCall);
+  if (!std::isfinite(value) || std::fabs(value) > 1e9)
+    throw RunTimeError(error::kIllegalFunctionCall);
   return static_cast<int>(std::nearbyint(value));  // the default rounding mode ties to even
 }
 
@@ -23,8 +24,8 @@ void CheckRange(int value, int low, int high) {
 Console::Console(Terminal& terminal) : terminal_(terminal) {}
 
 Attr Console::CurrentAttr() const {
-  return Attr{static_cast<std::uint8_t>(foreground_ % 16), static_cast<std::uint8_t>(background_ % 8),
-              foreground_ >= 16};
+  return Attr{static_cast<std::uint8_t>(foreground_ % 16),
+              static_cast<std::uint8_t>(background_ % 8), foreground_ >= 16};
 }
 
 void Console::ClearScreen() { screen_.Clear(CurrentAttr()); }
@@ -99,7 +100,9 @@ void Console::CenterText(std::string_view text, double row) {
   PrintLine(text);
 }
 
-std::string Console::ReadChoiceKey() { return std::string(1, static_cast<char>(UpperCase(ReadKey()))); }
+std::string Console::ReadChoiceKey() {
+  return std::string(1, static_cast<char>(UpperCase(ReadKey())));
+}
 
 void Console::WaitAnyKey() {
   // Waiting blocks instead of polling in a loop: the same keys end it, and

@@ -26,7 +26,8 @@ std::uint8_t Key::ScanCode() const {
       // Alt+letter scan codes follow the keyboard rows.
       static constexpr char kRows[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
       for (int i = 0; i < static_cast<int>(sizeof kRows); ++i)
-        if (kRows[i] != 0 && kRows[i] == static_cast<char>(ch)) return static_cast<std::uint8_t>(16 + i);
+        if (kRows[i] != 0 && kRows[i] == static_cast<char>(ch))
+          return static_cast<std::uint8_t>(16 + i);
       if (ch >= '1' && ch <= '9') return static_cast<std::uint8_t>(120 + ch - '1');
       if (ch == '0') return 129;
       return 0xFF;

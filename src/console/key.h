@@ -7,7 +7,7 @@
 namespace heatsink {
 
 enum class KeyKind : std::uint8_t {
-  Char,       // ch holds the code (Enter 13, Backspace 8, Tab 9, Esc 27, Ctrl+C 3 ...)
+  Char,  // ch holds the code (Enter 13, Backspace 8, Tab 9, Esc 27, Ctrl+C 3 ...)
   Up,
   Down,
   Left,
@@ -22,9 +22,9 @@ enum class KeyKind : std::uint8_t {
   CtrlRight,
   CtrlHome,
   CtrlEnd,
-  Function,   // ch holds the number, 1 to 12
-  Alt,        // ch holds the upper-case letter or digit pressed with Alt
-  Unknown,    // a sequence the decoder does not know: one key, no character
+  Function,  // ch holds the number, 1 to 12
+  Alt,       // ch holds the upper-case letter or digit pressed with Alt
+  Unknown,   // a sequence the decoder does not know: one key, no character
 };
 
 struct Key {

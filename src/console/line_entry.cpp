@@ -14,8 +14,10 @@ namespace {
 class LineView {
  public:
   explicit LineView(Console& console)
-      : console_(console), screen_(console.screen()),
-        start_row_(screen_.Row()), start_col_(screen_.Col()) {}
+      : console_(console),
+        screen_(console.screen()),
+        start_row_(screen_.Row()),
+        start_col_(screen_.Col()) {}
   // The screen is only read here; every change goes through the console.
 
   void Show(const LineEditor& editor) {
@@ -86,17 +88,10 @@ std::string ReadLine(Console& console) {
         view.Finish(editor);
         console.PrintLine();
         return editor.text();
-      case LineEditor::Outcome::Break:
-        view.Finish(editor);
-        throw RunTimeError(error::kBreak);
-      case LineEditor::Outcome::Bell:
-        console.Bell();
-        break;
-      case LineEditor::Outcome::Edited:
-        view.Show(editor);
-        break;
-      case LineEditor::Outcome::Ignored:
-        break;
+      case LineEditor::Outcome::Break: view.Finish(editor); throw RunTimeError(error::kBreak);
+      case LineEditor::Outcome::Bell: console.Bell(); break;
+      case LineEditor::Outcome::Edited: view.Show(editor); break;
+      case LineEditor::Outcome::Ignored: break;
     }
   }
 }

@@ -26,7 +26,8 @@ Digits SevenDigits(double magnitude) {
   std::string kept = mantissa.substr(0, 7);
   if (mantissa[7] >= '5') {
     int i = 6;
-    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
+      kept[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
       kept.insert(kept.begin(), '1');
       kept.pop_back();

@@ -43,7 +43,8 @@ NumberScan ScanRadix(Reader& in, int radix) {
   NumberScan scan;
   std::uint64_t value = 0;
   while (DigitValue(in.Peek()) < radix) {
-    value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(DigitValue(in.Peek()));
+    value = value * static_cast<std::uint64_t>(radix) +
+            static_cast<std::uint64_t>(DigitValue(in.Peek()));
     if (value > 0xFFFFFFFFu) throw RunTimeError(error::kOverflow);
     in.Take();
     scan.has_digits = true;

@@ -12,8 +12,8 @@ namespace heatsink {
 
 // What the prompt keeps for one input field across all forms and passes.
 struct EntryField {
-  std::string text;         // the item of the last line typed for the field
-  float field_value = 0;    // the number last converted from it
+  std::string text;       // the item of the last line typed for the field
+  float field_value = 0;  // the number last converted from it
 };
 
 struct ValuePromptPlace {

@@ -13,7 +13,8 @@ struct LabelSet {
   std::string options_bottom = Cp437("╚═══════════════╝");
   std::string option_prompt_measure = "SELECT DESIRED OPTION";
   std::string schematic_temperatures = "Tj             Tc             Ts             Ta";
-  std::string schematic_resistors = Cp437("■____/\\/\\/\\____■____/\\/\\/\\____■____/\\/\\/\\____■");
+  std::string schematic_resistors =
+      Cp437("■____/\\/\\/\\____■____/\\/\\/\\____■____/\\/\\/\\____■");
   std::string schematic_labels = Cp437("      RΘjc           RΘcs           RΘsa    ");
   std::string equations_title = "Equations and Calculations";
   std::string power_title = "DETERMINING POWER DISSIPATION";

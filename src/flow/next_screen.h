@@ -9,20 +9,20 @@ namespace heatsink {
 enum class ScreenId {
   MakerScreen,
   PurposeScreen,
-  MainMenu,               // arg: kSelectorDidNotStart after a hand-over that failed
+  MainMenu,  // arg: kSelectorDidNotStart after a hand-over that failed
   ExplanationPrompt,
-  EquationTutorial,       // its three pages, then the summary
+  EquationTutorial,  // its three pages, then the summary
   EquationSummary,
   MethodMenu,
-  LoadFirstPrompt,        // arg: method 1-4; continuation: open that form
-  MethodForm,             // arg: method 1-4; a new pass of the form
-  ResultMenu,             // arg: method 1-4 (4 is the method-D variant)
+  LoadFirstPrompt,  // arg: method 1-4; continuation: open that form
+  MethodForm,       // arg: method 1-4; a new pass of the form
+  ResultMenu,       // arg: method 1-4 (4 is the method-D variant)
   CaseStyleMenu,
-  InterfaceTableScreen,   // arg: case style 1-6
+  InterfaceTableScreen,  // arg: case style 1-6
   OtherCaseStylesScreen,
-  FatalErrorReport,       // arg: error number; text: where it arose
-  Exit,                   // arg: exit status; the system ends
-  HandOver,               // the system ends and `selector` starts in its place
+  FatalErrorReport,  // arg: error number; text: where it arose
+  Exit,              // arg: exit status; the system ends
+  HandOver,          // the system ends and `selector` starts in its place
 };
 
 struct Next {

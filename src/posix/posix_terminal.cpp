@@ -340,7 +340,8 @@ Failure PosixTerminal::TakeOver() {
   g_open = true;
   InstallHandlers();
   if (!SetMode(in_fd_, raw_)) {
-    std::string reason = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
+    std::string reason =
+        std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
     RestoreHandlers();
     g_open = false;
     return reason;

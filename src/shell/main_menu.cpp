@@ -50,19 +50,21 @@ void DrawMainMenu(Console& console) {
   PrintLines(console, {""});
   OptionTitle(console, " 1 ", "]  Thermal Performance Calculations");
   console.PrintLine();
-  PrintLines(console, {kBoxTop,
-                       " │In order for you to select a heatsink, you must first determine the thermal│",
-                       " │requirements of your application. If your thermal requirements are known,  │",
-                       " │you may choose Option 2 to select a heatsink for your application.         │",
-                       kBoxBottom, ""});
+  PrintLines(
+      console,
+      {kBoxTop, " │In order for you to select a heatsink, you must first determine the thermal│",
+       " │requirements of your application. If your thermal requirements are known,  │",
+       " │you may choose Option 2 to select a heatsink for your application.         │", kBoxBottom,
+       ""});
   OptionTitle(console, " 2 ", "]  Heatsink Selection");
   console.PrintLine();
-  PrintLines(console, {kBoxTop,
-                       " │In order for you to effectively choose a heatsink, you must know the       │",
-                       " │thermal resistance that you are require, the power dissipated and whatever │",
-                       " │height restriction you might have. If you do not know the thermal          │",
-                       " │resistance, choose Option 1.                                               │",
-                       kBoxBottom, ""});
+  PrintLines(
+      console,
+      {kBoxTop, " │In order for you to effectively choose a heatsink, you must know the       │",
+       " │thermal resistance that you are require, the power dissipated and whatever │",
+       " │height restriction you might have. If you do not know the thermal          │",
+       " │resistance, choose Option 1.                                               │", kBoxBottom,
+       ""});
   OptionTitle(console, " X ", "]  Exit to SYSTEM");
 
   const double prompt_column =

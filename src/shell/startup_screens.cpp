@@ -122,15 +122,12 @@ Next PurposeScreen(Session& session) {
   console.SetColor(color::kWhiteForeground);
   PrintLines(console, {"", "", "      This program will provide:", "", "", ""});
   console.SetColor(color::kBlackForeground);
-  PrintLines(console, {"           *       Assistance in thermal calculations.",
-                       "",
+  PrintLines(console, {"           *       Assistance in thermal calculations.", "",
                        "           *       Assistance in selecting the appropriate product",
-                       "                   meeting the needs of your design.",
-                       "",
+                       "                   meeting the needs of your design.", "",
                        "           *       Graphic presentations of the product(s)",
                        "                   meeting you design needs with general dimensional",
-                       "                   information.",
-                       "",
+                       "                   information.", "",
                        "           *       Hardcopy output of the products that meet your",
                        "                   requirement."});
 

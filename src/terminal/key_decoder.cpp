@@ -258,7 +258,8 @@ Step CsiAt(std::string_view b, bool final) {
   while (i < b.size() && IsIntermediate(Byte(b, i)) && b[i] != '$') ++i;
   if (i == b.size()) {
     if (i >= KeyDecoder::kMaxSequence)
-      return {i, kUnknown, i > params_end ? DropPhase::kCsiIntermediates : DropPhase::kCsiParameters};
+      return {i, kUnknown,
+              i > params_end ? DropPhase::kCsiIntermediates : DropPhase::kCsiParameters};
     return final ? Step{i, kUnknown} : kNeedMore;
   }
   const std::uint8_t f = Byte(b, i);

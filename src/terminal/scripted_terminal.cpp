@@ -19,9 +19,7 @@ Key ScriptedTerminal::ReadKey() {
   return key;
 }
 
-std::optional<Key> ScriptedTerminal::PollKey() {
-  return ReadKey();
-}
+std::optional<Key> ScriptedTerminal::PollKey() { return ReadKey(); }
 
 void ScriptedTerminal::DiscardTypeAhead() {
   if (!keep_on_discard_) keys_.clear();

@@ -225,7 +225,8 @@ TEST_F(SaveLoad, FileOfAnotherMethodShowsItsLetterAndGoesOn) {
     h.console.MoveCursor(c.from_result_menu ? 23 : 21, 1);
     h.Type(keys);
     h.Type(" ");
-    EXPECT_EQ(LoadCalculation(h.session, c.method, continuation), c.after) << MethodLetter(c.method);
+    EXPECT_EQ(LoadCalculation(h.session, c.method, continuation), c.after)
+        << MethodLetter(c.method);
     EXPECT_TRUE(SameValues(h.session.calc, before));
     EXPECT_EQ(h.Row(c.row), "");
     if (c.after.id == ScreenId::ResultMenu) {
@@ -273,10 +274,14 @@ TEST_F(SaveLoad, FileThatCannotBeReadFromTheLoadFirstPromptEndsAtTheMethodMenuWi
     std::string_view message;
   };
   const Case cases[] = {
-      {"MISSING", "File not found"},         {"DIR", "Path/File access error"},
-      {"SHORT", "Input past end of file"},   {"GAP", "Illegal function call"},
-      {"HUGE", "Overflow"},                  {"METHOD9", "Illegal function call"},
-      {"LARGE", "Illegal function call"},    {"SHORTD", "Input past end of file"},
+      {"MISSING", "File not found"},
+      {"DIR", "Path/File access error"},
+      {"SHORT", "Input past end of file"},
+      {"GAP", "Illegal function call"},
+      {"HUGE", "Overflow"},
+      {"METHOD9", "Illegal function call"},
+      {"LARGE", "Illegal function call"},
+      {"SHORTD", "Input past end of file"},
   };
   for (Method method : {Method::A, Method::D}) {
     for (const Case& c : cases) {
@@ -351,7 +356,8 @@ TEST_F(SaveLoad, DamagedFileFromAResultMenuComesBackToItWithNothingLost) {
 
     // R then opens the form with the values it had.
     h.Run(Go(ScreenId::ResultMenu, c.method), "r");
-    EXPECT_EQ(h.Row(8), c.method == 4 ? "Enter value for Tj < 150 >?" : "Enter value for Tj < 125 >?");
+    EXPECT_EQ(h.Row(8),
+              c.method == 4 ? "Enter value for Tj < 150 >?" : "Enter value for Tj < 125 >?");
   }
 }
 

@@ -116,7 +116,8 @@ TEST_F(FileFaults, DamagedFilesChangeNoValueAndSayWhy) {
       const CalcState before = calc;
       std::string script = keys;
       script.append(c.name).append("\r");
-      const Next first = keys[0] == 'l' ? Go(ScreenId::ResultMenu, Method::A) : Go(ScreenId::LoadFirstPrompt, Method::A);
+      const Next first = keys[0] == 'l' ? Go(ScreenId::ResultMenu, Method::A)
+                                        : Go(ScreenId::LoadFirstPrompt, Method::A);
       h.Type(script);
       // The record as the load leaves it, and the screen it goes on to.
       std::optional<CalcState> after_load;

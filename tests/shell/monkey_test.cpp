@@ -48,11 +48,11 @@ class Monkey {
     if (roll < 900) return Key::Char(kEnter);
     if (roll < 902) return Key::Char(kCtrlC);
     if (roll < 950) {
-      static constexpr KeyKind kNamed[] = {
-          KeyKind::Up,     KeyKind::Down,     KeyKind::Left,     KeyKind::Right,   KeyKind::Home,
-          KeyKind::End,    KeyKind::Insert,   KeyKind::Delete,   KeyKind::CtrlLeft,
-          KeyKind::CtrlRight, KeyKind::CtrlEnd, KeyKind::PageUp, KeyKind::Function, KeyKind::Alt,
-          KeyKind::Unknown};
+      static constexpr KeyKind kNamed[] = {KeyKind::Up,        KeyKind::Down,    KeyKind::Left,
+                                           KeyKind::Right,     KeyKind::Home,    KeyKind::End,
+                                           KeyKind::Insert,    KeyKind::Delete,  KeyKind::CtrlLeft,
+                                           KeyKind::CtrlRight, KeyKind::CtrlEnd, KeyKind::PageUp,
+                                           KeyKind::Function,  KeyKind::Alt,     KeyKind::Unknown};
       return Key::Named(kNamed[Uniform(15)], static_cast<std::uint8_t>(1 + Uniform(12)));
     }
     return Key::Char(static_cast<std::uint8_t>(Uniform(256)));
@@ -96,18 +96,20 @@ TEST(Monkey, TwoHundredThousandKeysReachEveryScreen) {
   }
   inside.reset();
 
-  for (ScreenId id : {ScreenId::MakerScreen, ScreenId::PurposeScreen, ScreenId::MainMenu,
-                      ScreenId::ExplanationPrompt, ScreenId::EquationTutorial,
-                      ScreenId::EquationSummary, ScreenId::MethodMenu, ScreenId::LoadFirstPrompt,
-                      ScreenId::MethodForm, ScreenId::ResultMenu, ScreenId::CaseStyleMenu,
-                      ScreenId::InterfaceTableScreen, ScreenId::OtherCaseStylesScreen,
-                      ScreenId::FatalErrorReport, ScreenId::Exit}) {
+  for (ScreenId id :
+       {ScreenId::MakerScreen, ScreenId::PurposeScreen, ScreenId::MainMenu,
+        ScreenId::ExplanationPrompt, ScreenId::EquationTutorial, ScreenId::EquationSummary,
+        ScreenId::MethodMenu, ScreenId::LoadFirstPrompt, ScreenId::MethodForm, ScreenId::ResultMenu,
+        ScreenId::CaseStyleMenu, ScreenId::InterfaceTableScreen, ScreenId::OtherCaseStylesScreen,
+        ScreenId::FatalErrorReport, ScreenId::Exit}) {
     EXPECT_GT(reached[id], 0) << "screen " << static_cast<int>(id) << " never reached";
   }
   std::string counts;
-  for (const auto& [id, count] : reached) counts += std::to_string(static_cast<int>(id)) + ":" + std::to_string(count) + " ";
+  for (const auto& [id, count] : reached)
+    counts += std::to_string(static_cast<int>(id)) + ":" + std::to_string(count) + " ";
   RecordProperty("screens_reached", counts);
-  std::printf("monkey: %d keys, %d runs, screens reached (id:count) %s\n", keys, runs, counts.c_str());
+  std::printf("monkey: %d keys, %d runs, screens reached (id:count) %s\n", keys, runs,
+              counts.c_str());
   EXPECT_LT(test::LiveHeapBytes(), heap_at_half + 64 * 1024);
 }
 

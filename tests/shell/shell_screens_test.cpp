@@ -78,16 +78,21 @@ TEST(Roads, YGoesThroughThreePagesNThroughNone) {
   std::vector<ScreenId> seen;
   auto record = [&](const Next& next) { seen.push_back(next.id); };
   Harness h;
-  h.Type("1y...." "x" "1n." "6." "x");
+  h.Type(
+      "1y...."
+      "x"
+      "1n."
+      "6."
+      "x");
   try {
     RunProgram(h.session, Go(ScreenId::MainMenu), record);
   } catch (const TerminalEnded&) {
   }
   const std::vector<ScreenId> expected = {
-      ScreenId::MainMenu,   ScreenId::ExplanationPrompt, ScreenId::EquationTutorial,
-      ScreenId::EquationSummary, ScreenId::MethodMenu,   ScreenId::MainMenu,
-      ScreenId::ExplanationPrompt, ScreenId::EquationSummary, ScreenId::MethodMenu,
-      ScreenId::EquationSummary, ScreenId::MethodMenu, ScreenId::MainMenu};
+      ScreenId::MainMenu,          ScreenId::ExplanationPrompt, ScreenId::EquationTutorial,
+      ScreenId::EquationSummary,   ScreenId::MethodMenu,        ScreenId::MainMenu,
+      ScreenId::ExplanationPrompt, ScreenId::EquationSummary,   ScreenId::MethodMenu,
+      ScreenId::EquationSummary,   ScreenId::MethodMenu,        ScreenId::MainMenu};
   EXPECT_EQ(seen, expected);
 }
 
@@ -138,7 +143,8 @@ TEST_F(SelectorTest, MissingSelectorPrintsTheNoticeWhateverTheHandler) {
     if (kind == HandlerKind::Screen) menu.session.errors.SetScreenHandler(1);
     EXPECT_FALSE(menu.Run(Go(ScreenId::MainMenu), "2"));
     // Behind the prompt on row 24; the line end there scrolled the window.
-    EXPECT_EQ(menu.Row(23), std::string(29, ' ') + "SELECT DESIRED OPTION YOU ARE IN ERROR..PLEASE REDO");
+    EXPECT_EQ(menu.Row(23),
+              std::string(29, ' ') + "SELECT DESIRED OPTION YOU ARE IN ERROR..PLEASE REDO");
     EXPECT_EQ(menu.Row(22), "");
     EXPECT_EQ(menu.Cells(1, 1, 3), "▀▀▀");
     EXPECT_EQ(menu.screen().At(23, 63).attr, (Attr{15, 0, true}));

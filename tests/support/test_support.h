@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "terminal/scripted_terminal.h"
 #include "flow/session.h"
 #include "shell/program.h"
+#include "terminal/scripted_terminal.h"
 
 namespace heatsink::test {
 
