@@ -187,6 +187,10 @@ class Pane:
     def to_method_menu(self):
         """From a fresh start to the method menu, past the equation summary."""
         self.past_start_screens()
+        self.main_menu_to_method_menu()
+
+    def main_menu_to_method_menu(self):
+        """From the main menu to the method menu, past the equation summary."""
         self.send("1")
         self.wait_for("thermal performance (Y/N)", row=3)
         self.send("n")

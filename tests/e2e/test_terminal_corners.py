@@ -105,12 +105,7 @@ def test_selector_that_cannot_start_brings_the_menu_back(binary):
         assert rows[:22] == menu[1:23], "\n".join(rows)
         assert rows[22].rstrip() == " " * 29 + "SELECT DESIRED OPTION YOU ARE IN ERROR..PLEASE REDO"
         assert harness.process_alive(p.program_pid())
-        p.send("1")
-        p.wait_for("thermal performance (Y/N)", row=3)
-        p.send("n")
-        p.wait_for("Solving for the thermal resistance", row=3)
-        p.send(" ")
-        p.wait_for("Exit to main menu", row=16)
+        p.main_menu_to_method_menu()
         p.send("x")
         p.wait_for("SELECT DESIRED OPTION", row=24)
         p.send("x")
