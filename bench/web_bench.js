@@ -59,14 +59,21 @@ function floorModules(size) {
 
 // A blank page that decodes and instantiates the module, as the program's
 // page does with its own: inlined as base64 in a script element of its own
-// ahead of the script that decodes it, and calls f.
+// ahead of the script that decodes it (natively where the browser can, the
+// fastest way measured), and calls f.
 function floorPage(wasm) {
   return `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
 <script type="application/octet-stream" id="wasm">${wasm.toString('base64')}</script>
 <script>
-const text = atob(document.getElementById('wasm').text);
-const bytes = new Uint8Array(text.length);
-for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+const base64 = document.getElementById('wasm').text;
+let bytes;
+if (Uint8Array.fromBase64) {
+  bytes = Uint8Array.fromBase64(base64);
+} else {
+  const text = atob(base64);
+  bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+}
 WebAssembly.instantiate(bytes).then((r) => { r.instance.exports.f(); window.baselineDone = performance.now(); });
 </script></body></html>`;
 }

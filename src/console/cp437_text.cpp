@@ -1,14 +1,14 @@
 #include "console/cp437_text.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
 
 #include "console/cp437.h"
 
 namespace heatsink {
 namespace {
 
-char32_t DecodeOne(std::string_view glyph) {
+constexpr char32_t DecodeOne(std::string_view glyph) {
   const auto b0 = static_cast<unsigned char>(glyph[0]);
   if (b0 < 0x80) return b0;
   const int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : 1;
@@ -18,24 +18,36 @@ char32_t DecodeOne(std::string_view glyph) {
   return cp;
 }
 
-const std::map<char32_t, std::uint8_t>& ReverseTable() {
-  static const std::map<char32_t, std::uint8_t> table = [] {
-    std::map<char32_t, std::uint8_t> t;
-    for (int code = 255; code >= 1; --code)
-      t[DecodeOne(kCp437Utf8[static_cast<std::size_t>(code)])] = static_cast<std::uint8_t>(code);
-    t[U' '] = 32;
-    t[0] = 0;
-    t[U'\u0394'] = 127;  // a capital delta stands for the house glyph that means it
-    return t;
-  }();
+struct CodeOf {
+  char32_t code_point;
+  std::uint8_t code;
+};
+
+// Every glyph's code point with its code, sorted, made when the program is
+// compiled (nothing to build or allocate at start-up). A code point shown
+// by two codes takes the lower one; 0 is the blank filler, and a capital
+// delta stands for the house glyph that means it.
+constexpr auto kCodesByCodePoint = [] {
+  std::array<CodeOf, 257> table{};
+  std::size_t n = 0;
+  for (int code = 1; code <= 255; ++code)
+    table[n++] = {DecodeOne(kCp437Utf8[static_cast<std::size_t>(code)]),
+                  static_cast<std::uint8_t>(code)};
+  table[n++] = {0, 0};
+  table[n++] = {U'\u0394', 127};
+  std::sort(table.begin(), table.end(), [](const CodeOf& a, const CodeOf& b) {
+    return a.code_point != b.code_point ? a.code_point < b.code_point : a.code < b.code;
+  });
   return table;
-}
+}();
 
 }  // namespace
 
 std::optional<std::uint8_t> Cp437FromCodePoint(char32_t code_point) {
-  const auto& table = ReverseTable();
-  if (auto it = table.find(code_point); it != table.end()) return it->second;
+  const auto it = std::lower_bound(
+      kCodesByCodePoint.begin(), kCodesByCodePoint.end(), code_point,
+      [](const CodeOf& entry, char32_t wanted) { return entry.code_point < wanted; });
+  if (it != kCodesByCodePoint.end() && it->code_point == code_point) return it->code;
   return std::nullopt;
 }
 

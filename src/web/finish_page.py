@@ -3,8 +3,11 @@
 
 - The link inlines the module as a base64 data: URL inside the loader's
   script; it moves to the page's own <script id="heatsink-wasm"> element
-  (not JavaScript, so the engine never parses it) and the loader keeps an
-  empty data: URL.
+  (not JavaScript, so the engine never parses it) at the top of the page,
+  whose first script compiles it while the rest is read, and the loader
+  keeps an empty data: URL.
+- The loader makes its file system as it starts; the page makes it once the
+  first screen is painted (page.js), so the call is taken out.
 - The loader's file system makes the prototype of its error type with
   `new Error`, whose stack trace costs several milliseconds at start-up; an
   object of the same prototype chain, made without one, does as well.
@@ -22,6 +25,8 @@ PREFIX = 'data:application/octet-stream;base64,'
 PLACE = '<script type="application/octet-stream" id="heatsink-wasm"></script>'
 ERROR_PROTOTYPE = ('FS.ErrnoError.prototype=new Error;',
                    'FS.ErrnoError.prototype=Object.create(Error.prototype);')
+
+STATIC_INIT = ('FS.FSNode=FSNode;FS.staticInit();', 'FS.FSNode=FSNode;')
 
 
 def minify_loader(page, terser):
@@ -46,7 +51,10 @@ def main(path, terser):
     if page.count(ERROR_PROTOTYPE[0]) != 1:
         sys.exit(path + ': the file system\'s error type is not made as expected')
     page = page.replace(*ERROR_PROTOTYPE)
-    page = minify_loader(page, terser)
+    if page.count(STATIC_INIT[0]) != 1:
+        sys.exit(path + ': the file system is not set up as expected')
+    page = page.replace(*STATIC_INIT)
+    if terser != "none": page = minify_loader(page, terser)
     with open(path, 'w', encoding='utf-8') as f:
         f.write(page)
 

@@ -141,13 +141,29 @@ performance.mark('heatsink:script-start');
 
   function drawAll() { for (let r = 0; r < ROWS; ++r) drawSpan(r, 0, COLS); }
 
+  // The window's width or height in CSS pixels, found with media queries:
+  // reading innerWidth would lay the page out (and load its fonts) before
+  // the first screen could be drawn.
+  function windowSize(feature, hint) {
+    const fits = (px) => window.matchMedia('(min-' + feature + ': ' + px + 'px)').matches;
+    if (hint > 0 && fits(hint) && !fits(hint + 1)) return hint;
+    let low = 0; // fits
+    let high = 1 << 15; // does not
+    while (high - low > 1) {
+      const mid = (low + high) >> 1;
+      if (fits(mid)) low = mid;
+      else high = mid;
+    }
+    return low;
+  }
+
   // The largest whole-pixel cells of the PC's 9:16 shape that fit the stage.
   function layout() {
-    // The stage is the window less the bar and the open panel (shell.html);
-    // reckoned, not measured, so that no layout is forced before the first screen.
+    // The stage is the window less the bar and the open panel (shell.html).
     const ratio = window.devicePixelRatio || 1;
-    const width = window.innerWidth - (document.body.classList.contains('files-open') ? 320 : 0);
-    const height = window.innerHeight - 36;
+    const width = windowSize('width', window.outerWidth) -
+      (document.body.classList.contains('files-open') ? 320 : 0);
+    const height = windowSize('height', window.outerHeight) - 36;
     const scale = Math.min(width / (COLS * 9), height / (ROWS * 16));
     cellW = Math.max(4, Math.floor(9 * scale * ratio));
     cellH = Math.max(8, Math.floor(16 * scale * ratio));
@@ -199,7 +215,7 @@ performance.mark('heatsink:script-start');
       // The key field and the file store come once this screen is painted
       // (until then keys reach the page through the document, and wait).
       requestAnimationFrame(() => setTimeout(() => {
-        document.body.classList.add('keys-ready');
+        document.body.classList.add('screen-shown');
         focusScreen();
         loadFiles();
       }, 0));
@@ -374,7 +390,12 @@ performance.mark('heatsink:script-start');
     }
   }
 
+  // The file system is made once the first screen is painted (the loader
+  // leaves it to the page: finish_page.py, noFSInit): until then the program
+  // only draws and waits for a key, and keys wait for the saved files.
   function mountFiles() {
+    if (!FS.root) FS.staticInit();
+    if (!FS.init.initialized) FS.init();
     FS.mkdir(FILES_DIR);
     try {
       FS.mount(IDBFS, {}, FILES_DIR);
@@ -383,16 +404,16 @@ performance.mark('heatsink:script-start');
     }
     FS.chdir(FILES_DIR);
     watchFileSystem();
-    if (!filesKept || typeof indexedDB === 'undefined') {
-      status('This browser keeps no files: they last until the page closes.');
-      filesLoaded();
-    }
+    return filesKept && typeof indexedDB !== 'undefined';
   }
 
-  // Opening the store waits for the first screen to be painted; keys wait
-  // for the store.
   function loadFiles() {
     if (filesReady) return;
+    if (!mountFiles()) {
+      status('This browser keeps no files: they last until the page closes.');
+      filesLoaded();
+      return;
+    }
     FS.syncfs(true, (err) => {
       if (err) status('This browser keeps no files: they last until the page closes.');
       filesLoaded();
@@ -497,13 +518,11 @@ performance.mark('heatsink:script-start');
     canvas = document.getElementById('screen');
     ctx = canvas.getContext('2d', { alpha: false });
     layout();
+    performance.mark('heatsink:canvas-ready');
   }
 
-  // The program's WebAssembly is inlined as base64 in a script element of its
-  // own ahead of this script (finish_page.py moves it there from the loader):
-  // the engine then neither compiles nor, for a stack trace, rescans it as
-  // part of this script. It is decoded and compiled at once, while the rest
-  // of the script sets up the runtime.
+  // The module is compiled by the page's first script (shell.html), or, in
+  // a page not finished for a fast start, from the loader's own data: URL.
   function decodeWasm(base64) {
     const text = atob(base64);
     const bytes = new Uint8Array(text.length);
@@ -511,18 +530,9 @@ performance.mark('heatsink:script-start');
     return bytes;
   }
   const PREFIX = 'data:application/octet-stream;base64,';
-  let compiled = null;
-  const inlined = document.getElementById('heatsink-wasm');
-  if (inlined && inlined.text) {
-    performance.mark('heatsink:decode');
-    const bytes = decodeWasm(inlined.text);
-    inlined.text = '';
-    performance.mark('heatsink:compile');
-    compiled = WebAssembly.compile(bytes);
-  }
 
   Module.instantiateWasm = function (imports, receiveInstance) {
-    const module = compiled || WebAssembly.compile(decodeWasm(wasmBinaryFile.slice(PREFIX.length)));
+    const module = window.heatsinkModule || WebAssembly.compile(decodeWasm(wasmBinaryFile.slice(PREFIX.length)));
     // The canvas and its font are made ready while the code compiles.
     prepareCanvas();
     module.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => {
@@ -539,8 +549,7 @@ performance.mark('heatsink:script-start');
     ended(1);
   };
 
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(mountFiles);
+  Module.noFSInit = true;
   Module.onRuntimeInitialized = function () {
     performance.mark('heatsink:runtime-ready');
     glyphs = [];
