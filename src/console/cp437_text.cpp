@@ -52,31 +52,38 @@ std::optional<std::uint8_t> Cp437FromCodePoint(char32_t code_point) {
 }
 
 std::string Cp437(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  // Sized once and filled in place: the text never has more codes than
+  // bytes, and the loop then makes no call that could throw (in the web
+  // edition each such call is a round trip through the exception glue).
+  std::string out(utf8.size(), '\0');
+  std::size_t n = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
     if (b0 < 0x80) {  // ASCII is its own code
-      out += static_cast<char>(b0);
+      out[n++] = static_cast<char>(b0);
       ++i;
       continue;
     }
-    const std::size_t len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
-    const char32_t cp = DecodeOne(utf8.substr(i, len));
+    const std::size_t wanted = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+    const std::size_t len = std::min(wanted, utf8.size() - i);
+    const char32_t cp = DecodeOne(std::string_view(utf8.data() + i, len));
     i += len;
     const auto code = Cp437FromCodePoint(cp);
-    out += static_cast<char>(code ? *code : '?');
+    out[n++] = static_cast<char>(code ? *code : '?');
   }
+  out.resize(n);
   return out;
 }
 
-std::string Cp437Repeated(std::string_view utf8, int count) {
-  const std::string codes = Cp437(utf8);
-  std::string out;
-  for (int i = 0; i < count; ++i) out += codes;
+std::string Repeated(std::string_view text, int count) {
+  std::string out(text.size() * static_cast<std::size_t>(std::max(count, 0)), '\0');
+  for (auto at = out.begin(); at != out.end(); at += static_cast<std::ptrdiff_t>(text.size()))
+    std::copy(text.begin(), text.end(), at);
   return out;
 }
+
+std::string Cp437Repeated(std::string_view utf8, int count) { return Repeated(Cp437(utf8), count); }
 
 std::string Utf8FromCp437(std::string_view codes) {
   std::string out;

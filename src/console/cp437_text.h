@@ -17,6 +17,9 @@ std::optional<std::uint8_t> Cp437FromCodePoint(char32_t code_point);
 // becomes "?"; constant texts never contain one.
 std::string Cp437(std::string_view utf8);
 
+// A text count times over (none for a count below one), made in one piece.
+std::string Repeated(std::string_view text, int count);
+
 // The codes of a UTF-8 text, count times over (a row of "─" or "▀").
 std::string Cp437Repeated(std::string_view utf8, int count);
 

@@ -42,12 +42,6 @@ void AddressRows(Console& console, const std::array<std::string_view, N>& rows) 
   }
 }
 
-std::string Repeat(std::string_view utf8, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += utf8;
-  return out;
-}
-
 // Both start-up screens clear in the colours in force and begin with the banner.
 void ClearWithBanner(Console& console) {
   console.ClearScreen();
@@ -95,9 +89,9 @@ Next MakerScreen(Session& session) {
   console.Print(std::string(9, ' '));
   console.PrintLine(std::string(7, ' '));
 
-  const std::string rule = Repeat("─", 55);
+  const std::string rule = Repeated("─", 55);
   console.PrintLine(
-      BoxRow("┌" + Repeat("─", 13) + "Manufacturing Plant Locations" + Repeat("─", 13) + "┐"));
+      BoxRow("┌" + Repeated("─", 13) + "Manufacturing Plant Locations" + Repeated("─", 13) + "┐"));
   AddressRows(console, kFirstPlant);
   console.PrintLine(BoxRow("├" + rule + "┤"));
   AddressRows(console, kSecondPlant);

@@ -11,6 +11,7 @@
 - The loader's file system makes the prototype of its error type with
   `new Error`, whose stack trace costs several milliseconds at start-up; an
   object of the same prototype chain, made without one, does as well.
+- The page must be ASCII only (checked).
 - The loader script's names are shortened with terser (a third less script
   to parse and compile before the first screen). Its other rewrites
   (--compress) made the start no faster, measured, so they are left out.

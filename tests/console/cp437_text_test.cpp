@@ -45,5 +45,18 @@ TEST(Cp437TextTest, TextOutsideTheCodePageBecomesQuestionMarks) {
   EXPECT_EQ(Utf8FromCp437(Cp437("Tj ≤ 125 °C")), "Tj ≤ 125 °C");
 }
 
+TEST(Cp437TextTest, RepeatedTexts) {
+  struct Case {
+    std::string_view text;
+    int count;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"ab", 3, "ababab"}, {"─", 2, "──"}, {"x", 1, "x"}, {"x", 0, ""}, {"x", -2, ""}, {"", 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Repeated(c.text, c.count), c.expected) << c.text << c.count;
+  EXPECT_EQ(Cp437Repeated("▀", 3), std::string(3, static_cast<char>(223)));
+}
+
 }  // namespace
 }  // namespace heatsink
