@@ -55,7 +55,12 @@ def main(path, terser):
     if page.count(STATIC_INIT[0]) != 1:
         sys.exit(path + ': the file system is not set up as expected')
     page = page.replace(*STATIC_INIT)
-    if terser != "none": page = minify_loader(page, terser)
+    page = minify_loader(page, terser)
+    # One character outside ASCII makes the browser read the page as 16-bit
+    # text, measurably slower; the page writes entities instead.
+    outside = sorted({c for c in page if ord(c) > 127})
+    if outside:
+        sys.exit(path + ': characters outside ASCII in the page: ' + ''.join(outside))
     with open(path, 'w', encoding='utf-8') as f:
         f.write(page)
 
