@@ -552,8 +552,7 @@ performance.mark('heatsink:script-start');
   Module.noFSInit = true;
   Module.onRuntimeInitialized = function () {
     performance.mark('heatsink:runtime-ready');
-    glyphs = [];
-    for (let c = 0; c < 256; ++c) glyphs.push(UTF8ToString(Module._heatsink_glyph(c)));
+    glyphs = UTF8ToString(Module._heatsink_glyph_table()).split('\n').slice(0, 256);
     if (!ctx) prepareCanvas();
     window.addEventListener('resize', layout);
     setInterval(blink, BLINK_MS);

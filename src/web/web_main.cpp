@@ -4,7 +4,9 @@
 #include <emscripten.h>
 #include <malloc.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -12,6 +14,22 @@
 #include "web/web_terminal.h"
 
 namespace {
+
+constexpr std::size_t kGlyphTableSize = [] {
+  std::size_t size = 1;  // the closing NUL
+  for (std::string_view glyph : heatsink::kCp437Utf8) size += glyph.size() + 1;
+  return size;
+}();
+
+constexpr auto kGlyphTable = [] {
+  std::array<char, kGlyphTableSize> table{};
+  std::size_t at = 0;
+  for (std::string_view glyph : heatsink::kCp437Utf8) {
+    for (char byte : glyph) table[at++] = byte;
+    table[at++] = '\n';
+  }
+  return table;
+}();
 
 // The console of the run, for the page's test view of the model.
 const heatsink::Console* g_console = nullptr;
@@ -21,11 +39,10 @@ std::string g_dump;
 
 extern "C" {
 
-// The UTF-8 glyph of a code page 437 code, so the page draws text from the
-// very table the terminal edition writes.
-EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph(int code) {
-  return heatsink::kCp437Utf8[static_cast<std::size_t>(code & 255)].data();
-}
+// The UTF-8 glyphs of all 256 code page 437 codes, each ended by a line
+// feed, so the page draws text from the very table the terminal edition
+// writes (taken in one call at start-up).
+EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph_table() { return kGlyphTable.data(); }
 
 // The screen model's own dump (text, a blank line, attributes), so tests can
 // hold the page's cells against the model they were drawn from.
