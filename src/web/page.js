@@ -391,11 +391,15 @@ performance.mark('heatsink:script-start');
   }
 
   // The file system is made once the first screen is painted (the loader
-  // leaves it to the page: finish_page.py, noFSInit): until then the program
-  // only draws and waits for a key, and keys wait for the saved files.
+  // leaves it to the page, its code kept as text: finish_page.py, noFSInit):
+  // until then the program only draws and waits for a key, and keys wait
+  // for the saved files.
   function mountFiles() {
+    const deferred = document.getElementById('heatsink-files');
+    if (!FS && deferred) (0, eval)(deferred.text); // in the page's global scope
     if (!FS.root) FS.staticInit();
     if (!FS.init.initialized) FS.init();
+    FS.ignorePermissions = false;
     FS.mkdir(FILES_DIR);
     try {
       FS.mount(IDBFS, {}, FILES_DIR);
