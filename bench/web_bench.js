@@ -14,7 +14,7 @@ const { launch, waitForScreen } = require('../tests/web/browser.js');
 
 const htmlPath = path.resolve(process.argv[2]);
 const quick = process.argv.includes('--quick');
-const LOADS = quick ? 3 : 11;
+const LOADS = quick ? 3 : 21;
 const LATENCY_KEYS = quick ? 200 : 1000;
 const LONG_RUN_KEYS = 100000;
 
