@@ -396,7 +396,13 @@ performance.mark('heatsink:script-start');
   // for the saved files.
   function mountFiles() {
     const deferred = document.getElementById('heatsink-files');
-    if (!FS && deferred) (0, eval)(deferred.text); // in the page's global scope
+    if (!FS && deferred) {
+      // Run as a script of the page's own (in its global scope), which any
+      // policy that lets the page run its inline scripts allows; eval might not be.
+      const script = document.createElement('script');
+      script.text = deferred.text;
+      document.head.append(script);
+    }
     if (!FS.root) FS.staticInit();
     if (!FS.init.initialized) FS.init();
     FS.ignorePermissions = false;

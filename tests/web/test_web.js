@@ -112,7 +112,7 @@ async function screenshotPixels(page, points) {
 }
 
 const tests = {
-  async 'start-up screens, main menu and method menu equal the terminal edition cell for cell, from disk and from a server'(browser) {
+  async 'start-up screens, main menu and method menu equal the terminal edition cell for cell, from disk and from a server with a strict policy'(browser) {
     const page = await open(browser);
     let dump = await page.evaluate(() => window.heatsinkPage.dump());
     assert.strictEqual(dump, fixture('shell_maker_screen.txt'));
@@ -140,14 +140,20 @@ const tests = {
     const run = await screenshotPixels(page, line.map(([x]) => [x, lineY]));
     assert(run.every((p) => p === '#0000aa'), 'the box line joins across its cells: ' + run.join(' '));
 
-    // The same from a web server.
+    // The same from a web server whose policy lets the page run its own
+    // scripts and WebAssembly but nothing through eval. Keys wait for the
+    // file store, so the next screen shows that the store was made too.
     const server = http.createServer((req, res) => {
-      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.writeHead(200, { 'Content-Type': 'text/html',
+        'Content-Security-Policy': "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
+          "style-src 'unsafe-inline'; img-src data:" });
       res.end(fs.readFileSync(htmlPath));
     });
     await new Promise((r) => server.listen(0, '127.0.0.1', r));
     const served = await open(browser, `http://127.0.0.1:${server.address().port}/heatsink.html`);
     assert.strictEqual(await served.evaluate(() => window.heatsinkPage.dump()), fixture('shell_maker_screen.txt'));
+    await type(served, ['Space']);
+    await waitForScreen(served, shows('This program will provide:'), 'the purpose screen, served');
     await served.close();
     server.close();
 
