@@ -171,14 +171,21 @@ performance.mark('heatsink:script-start');
     canvas.height = cellH * ROWS;
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
-    let size = cellH;
-    // The page's own font too (shell.html).
+    // The page's own font too (shell.html). The largest size whose advance
+    // fits the cell is first guessed from the first font's (each size the
+    // canvas takes costs about a millisecond the first time), then fitted to
+    // the font this system has.
     const family = '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", "Courier New", monospace';
-    ctx.font = size + 'px ' + family;
-    const advance = ctx.measureText('M').width;
-    if (advance > cellW) size = Math.floor(size * cellW / advance);
+    const ADVANCE_PER_EM = 1233 / 2048; // DejaVu Sans Mono
+    let size = Math.min(cellH, Math.floor(cellW / ADVANCE_PER_EM));
     ctx.font = size + 'px ' + family;
     textAdvance = ctx.measureText('M').width;
+    const fitted = Math.min(cellH, Math.floor(size * cellW / textAdvance));
+    if (fitted !== size) {
+      size = fitted;
+      ctx.font = size + 'px ' + family;
+      textAdvance = ctx.measureText('M').width;
+    }
     if ('letterSpacing' in ctx) ctx.letterSpacing = (cellW - textAdvance) + 'px';
     else textAdvance = 0;
     ctx.textAlign = 'center';
