@@ -56,17 +56,10 @@ void ContinueLine(Console& console) {
   console.Print("Press any key to continue...");
 }
 
-}  // namespace
-
-Next ProgramStart(Session& session) {
-  session.console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
-  session.console.ClearScreen();
-  (void)Labels();
-  return Go(ScreenId::MakerScreen);
-}
-
-Next MakerScreen(Session& session) {
-  Console& console = session.console;
+// The maker screen is drawn apart from its wait for a key, and never
+// inlined into it: the web edition rewrites only the functions that wait
+// (asyncify_remove.txt), and this is the largest function of the start.
+[[gnu::noinline]] void DrawMakerScreen(Console& console) {
   ClearWithBanner(console);
 
   console.PrintLine({{"                ┌─────────", color::kFrame},
@@ -100,7 +93,20 @@ Next MakerScreen(Session& session) {
   console.Print(BoxRow("└" + rule + "┘"));
 
   ContinueLine(console);
-  console.WaitAnyKey();
+}
+
+}  // namespace
+
+Next ProgramStart(Session& session) {
+  session.console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
+  session.console.ClearScreen();
+  (void)Labels();
+  return Go(ScreenId::MakerScreen);
+}
+
+Next MakerScreen(Session& session) {
+  DrawMakerScreen(session.console);
+  session.console.WaitAnyKey();
   return Go(ScreenId::PurposeScreen);
 }
 
