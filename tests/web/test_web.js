@@ -192,6 +192,28 @@ const tests = {
     }
   },
 
+  async 'the equation pages, the interface menu and a table equal the terminal edition cell for cell'(browser) {
+    const page = await open(browser);
+    // The interface screens' dumps write their colours after a marker line.
+    const asDump = (name) => fixture(name).replace('--- attributes\n', '\n');
+    const expectScreen = (name) => waitForScreen(page, (d) => d === asDump(name), name);
+    await type(page, ['Space', 'Space', '1', 'y']);
+    await expectScreen('shell_tutorial_page1.txt');
+    await type(page, ['Space']);
+    await expectScreen('shell_tutorial_page2.txt');
+    await type(page, ['Space']);
+    await expectScreen('shell_tutorial_page3.txt');
+    await type(page, ['Space']);
+    await expectScreen('shell_equation_summary.txt');
+    await type(page, ['Space']);
+    await waitForScreen(page, onRow(1, 'Equations and Calculations'), 'the method menu');
+    await type(page, ['5']);
+    await expectScreen('interface_case_style_menu.txt');
+    await type(page, ['1']);
+    await expectScreen('interface_table_to3.txt');
+    await page.close();
+  },
+
   async 'a method A calculation gives the terminal edition\'s screen; the cursor shows the entry mode'(browser) {
     const page = await open(browser);
     await toMethodMenu(page);
