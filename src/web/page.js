@@ -81,6 +81,9 @@ performance.mark('heatsink:script-start');
 
   function glyphVisible(code, attr) { return !isBlank(code) && (blinkOn || !(attr & 0x80)); }
 
+  // Printable ASCII: drawn as text in runs.
+  function plain(code) { return code > 32 && code < 127; }
+
   // Draws cells [c0, c1) of a row (0-based) from what is shown: backgrounds
   // in runs, plain text in runs of one colour, other glyphs cell by cell.
   function drawSpan(row, c0, c1) {
@@ -99,7 +102,6 @@ performance.mark('heatsink:script-start');
       const attr = shown[2 * (base + c) + 1];
       if (!glyphVisible(code, attr)) { ++c; continue; }
       ctx.fillStyle = PALETTE[attr & 15];
-      const plain = (code) => code > 32 && code < 127;
       if (code === 0xC4 || code === 0xCD) {
         // A run of horizontal lines is drawn as one line (or two).
         let end = c + 1;
@@ -201,7 +203,12 @@ performance.mark('heatsink:script-start');
     cursor.row = row;
     cursor.col = col;
     cursor.shape = shape;
-    for (let r = 0; r < ROWS; ++r) {
+    if (!started) {
+      // The first screen is drawn whole: nothing to compare it with.
+      shown.set(cells);
+      drawAll();
+    }
+    for (let r = 0; started && r < ROWS; ++r) {
       let first = -1;
       let last = -1;
       for (let i = r * COLS; i < (r + 1) * COLS; ++i) {
