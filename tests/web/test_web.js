@@ -272,8 +272,13 @@ const tests = {
     const before = await page.evaluate(() => window.heatsinkPage.dump());
     await page.click('#file-list tr[data-name="MYCALC.USR"] button');
     const file = path.join(downloads, 'MYCALC.USR');
-    for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
-    assert.deepStrictEqual(fs.readFileSync(file), fs.readFileSync(path.join(terminalDir, 'MYCALC.USR')));
+    const expected = fs.readFileSync(path.join(terminalDir, 'MYCALC.USR'));
+    // The browser reserves the name with an empty file before it writes the
+    // download: wait for the whole file, not for the name.
+    const written = () => fs.existsSync(file) && fs.statSync(file).size === expected.length &&
+      !fs.existsSync(file + '.crdownload');
+    for (let i = 0; i < 100 && !written(); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.deepStrictEqual(fs.readFileSync(file), expected);
     // The panel took no key: the program still waits at its question, and
     // the next key is the program's.
     assert.strictEqual(await page.evaluate(() => window.heatsinkPage.dump()), before);
