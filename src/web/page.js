@@ -545,18 +545,14 @@ performance.mark('heatsink:script-start');
     performance.mark('heatsink:canvas-ready');
   }
 
-  // The module is compiled by the page's first script (shell.html), or, in
-  // a page not finished for a fast start, from the loader's own data: URL.
-  function decodeWasm(base64) {
-    const text = atob(base64);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    return bytes;
+  // The module is compiled by the page's first script (shell.html); a page
+  // not finished for a fast start still has it in the loader's data: URL.
+  function compileFromLoader() {
+    return fetch(wasmBinaryFile).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
   }
-  const PREFIX = 'data:application/octet-stream;base64,';
 
   Module.instantiateWasm = function (imports, receiveInstance) {
-    const module = window.heatsinkModule || WebAssembly.compile(decodeWasm(wasmBinaryFile.slice(PREFIX.length)));
+    const module = window.heatsinkModule || compileFromLoader();
     // The canvas and its font are made ready while the code compiles.
     prepareCanvas();
     module.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => {
