@@ -75,17 +75,10 @@ performance.mark('heatsink:script-start');
   // ---- drawing --------------------------------------------------------
   function isBlank(code) { return code === 32 || code === 0 || code === 255; }
 
-  // Whether the font's advance can be stretched to the cell (letterSpacing),
-  // so a run of plain text is one drawing call.
-  let textAdvance = 0;
-
   function glyphVisible(code, attr) { return !isBlank(code) && (blinkOn || !(attr & 0x80)); }
 
-  // Printable ASCII: drawn as text in runs.
-  function plain(code) { return code > 32 && code < 127; }
-
   // Draws cells [c0, c1) of a row (0-based) from what is shown: backgrounds
-  // in runs, plain text in runs of one colour, other glyphs cell by cell.
+  // in runs, then each glyph in its colour.
   function drawSpan(row, c0, c1) {
     const base = row * COLS;
     const y = row * cellH;
@@ -97,11 +90,15 @@ performance.mark('heatsink:script-start');
       ctx.fillRect(c * cellW, y, (end - c) * cellW, cellH);
       c = end;
     }
+    let colour = -1;
     for (let c = c0; c < c1;) {
       const code = shown[2 * (base + c)];
       const attr = shown[2 * (base + c) + 1];
       if (!glyphVisible(code, attr)) { ++c; continue; }
-      ctx.fillStyle = PALETTE[attr & 15];
+      if ((attr & 15) !== colour) {
+        colour = attr & 15;
+        ctx.fillStyle = PALETTE[colour];
+      }
       if (code === 0xC4 || code === 0xCD) {
         // A run of horizontal lines is drawn as one line (or two).
         let end = c + 1;
@@ -110,25 +107,8 @@ performance.mark('heatsink:script-start');
         c = end;
         continue;
       }
-      if (!textAdvance || !plain(code)) {
-        HeatsinkGlyphs.glyph(code, glyphs[code], c * cellW, y);
-        ++c;
-        continue;
-      }
-      let text = '';
-      let end = c;
-      for (; end < c1; ++end) {
-        const k = shown[2 * (base + end)];
-        const a = shown[2 * (base + end) + 1];
-        if ((a & 15) !== (attr & 15)) break;
-        if (plain(k) && glyphVisible(k, a)) text += glyphs[k];
-        else if (isBlank(k) || !glyphVisible(k, a)) text += ' ';
-        else break;
-      }
-      ctx.textAlign = 'left';
-      ctx.fillText(text, c * cellW + (cellW - textAdvance) / 2, y + cellH * 0.78);
-      ctx.textAlign = 'center';
-      c = end;
+      HeatsinkGlyphs.glyph(code, glyphs[code], c * cellW, y);
+      ++c;
     }
     if (cursor.shape && blinkOn && cursor.row === row + 1 && cursor.col > c0 && cursor.col <= c1) {
       // Overwrite mode shows an underline, insert mode the lower half.
@@ -173,25 +153,6 @@ performance.mark('heatsink:script-start');
     canvas.height = cellH * ROWS;
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
-    // The page's own font too (shell.html). The largest size whose advance
-    // fits the cell is first guessed from the first font's (each size the
-    // canvas takes costs about a millisecond the first time), then fitted to
-    // the font this system has.
-    const family = '"DejaVu Sans Mono", Consolas, Menlo, "Liberation Mono", "Courier New", monospace';
-    const ADVANCE_PER_EM = 1233 / 2048; // DejaVu Sans Mono
-    let size = Math.min(cellH, Math.floor(cellW / ADVANCE_PER_EM));
-    ctx.font = size + 'px ' + family;
-    textAdvance = ctx.measureText('M').width;
-    const fitted = Math.min(cellH, Math.floor(size * cellW / textAdvance));
-    if (fitted !== size) {
-      size = fitted;
-      ctx.font = size + 'px ' + family;
-      textAdvance = ctx.measureText('M').width;
-    }
-    if ('letterSpacing' in ctx) ctx.letterSpacing = (cellW - textAdvance) + 'px';
-    else textAdvance = 0;
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'alphabetic';
     HeatsinkGlyphs.use(ctx, cellW, cellH);
     if (started) drawAll();
   }
@@ -524,6 +485,12 @@ performance.mark('heatsink:script-start');
       return text + '\n' + attrs;
     },
     modelDump() { return UTF8ToString(Module._heatsink_model_dump()); },
+    // The codes with a glyph that the page draws in a browser font.
+    glyphsInFont() {
+      const codes = [];
+      for (let code = 0; code < 256; ++code) if (!isBlank(code) && !HeatsinkGlyphs.fontFree(code)) codes.push(code);
+      return codes;
+    },
     cursor() { return Object.assign({}, cursor); },
     latencies() { return latencies.slice(); },
     clearLatencies() { latencies.length = 0; },
@@ -573,6 +540,9 @@ performance.mark('heatsink:script-start');
   Module.onRuntimeInitialized = function () {
     performance.mark('heatsink:runtime-ready');
     glyphs = UTF8ToString(Module._heatsink_glyph_table()).split('\n').slice(0, 256);
+    const outlines = Module._heatsink_glyph_outlines();
+    HeatsinkGlyphs.outlines(new TextDecoder().decode(
+      HEAPU8.subarray(outlines, outlines + Module._heatsink_glyph_outlines_size())));
     if (!ctx) prepareCanvas();
     window.addEventListener('resize', layout);
     setInterval(blink, BLINK_MS);

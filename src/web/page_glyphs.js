@@ -1,13 +1,53 @@
 // Draws code page 437 glyphs into the cells of a 2D canvas: box-drawing
 // lines, blocks and shades as rectangles on whole device pixels, so that
-// neighbouring cells join without gaps at any scale; the rest as text in the
-// canvas's font. Part of the web edition's page (page.js).
+// neighbouring cells join without gaps at any scale; the rest by filling the
+// glyph's outline, which the page carries (glyph_outlines.txt): the same
+// look in every browser, and no font for the browser to find and load
+// before the first screen. Part of the web edition's page (page.js).
 const HeatsinkGlyphs = (() => {
   'use strict';
 
   let ctx = null;
   let cellW = 9;
   let cellH = 16;
+
+  // The outlines, 256 SVG paths in outline units (glyph_outlines.txt);
+  // each made a Path2D when first drawn.
+  let outlineText = [];
+  const outlines = [];
+  let unitsPerEm = 0;
+  let advance = 0;
+  // Outline units to device pixels, and where in its cell a glyph starts.
+  let scale = 0;
+  let left = 0;
+  let baseline = 0;
+
+  // The largest whole pixel size whose advance fits the cell (and no taller
+  // than it), centred, on the baseline a PC font has.
+  function fit() {
+    if (!unitsPerEm) return;
+    const size = Math.min(cellH, Math.floor((cellW * unitsPerEm) / advance));
+    scale = size / unitsPerEm;
+    left = (cellW - advance * scale) / 2;
+    baseline = cellH * 0.78;
+  }
+
+  function outline(code) {
+    if (outlines[code] === undefined) {
+      const path = outlineText[code];
+      outlines[code] = path ? new Path2D(path) : null;
+    }
+    return outlines[code];
+  }
+
+  // A glyph the outlines lack, in whatever monospace font the browser has.
+  function drawText(text, x, y) {
+    if (!ctx.font.endsWith(' monospace') || ctx.textAlign !== 'center') {
+      ctx.font = Math.max(6, Math.floor(cellH * 0.8)) + 'px monospace';
+      ctx.textAlign = 'center';
+    }
+    ctx.fillText(text, x + cellW / 2, y + cellH * 0.78);
+  }
 
   // Box-drawing codes 0xB3-0xDA: the weight of the line going up, right,
   // down and left from the middle of the cell (1 single, 2 double).
@@ -88,19 +128,41 @@ const HeatsinkGlyphs = (() => {
       ctx.globalAlpha = 1;
       return;
     }
-    ctx.fillText(text, x + cellW / 2, y + cellH * 0.78);
+    const path = scale && outline(code);
+    if (!path) return drawText(text, x, y);
+    ctx.setTransform(scale, 0, 0, -scale, x + left, y + baseline);
+    ctx.fill(path);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
   }
 
   return {
     // Draws on context from now on, in cells of w x h device pixels; the
-    // caller sets the font, its alignment and the fill colour.
+    // caller sets the fill colour.
     use(context, w, h) {
       ctx = context;
       cellW = w;
       cellH = h;
+      fit();
+    },
+    // The outlines' text: comment lines (#), "em advance", then a path for
+    // each code. Without them, glyphs are drawn in a monospace font.
+    outlines(text) {
+      const lines = text.split('\n');
+      let at = 0;
+      while (at < lines.length && lines[at].startsWith('#')) ++at;
+      const head = (lines[at] || '').split(' ').map(Number);
+      if (head.length !== 2 || !(head[0] > 0) || !(head[1] > 0)) return;
+      unitsPerEm = head[0];
+      advance = head[1];
+      outlineText = lines.slice(at + 1, at + 257);
+      outlines.length = 0;
+      fit();
     },
     // One cell at (x, y); text is the glyph's Unicode form.
     glyph: drawGlyph,
+    // Whether code is drawn without a font: as lines, blocks or an outline.
+    fontFree: (code) => Boolean(BOX[code] || SHADES[code] || (code >= 0xDB && code <= 0xDF) ||
+      (scale && outline(code))),
     // A run of ─ or ═ width pixels long, as the cells would draw it.
     horizontal: drawHorizontal,
   };

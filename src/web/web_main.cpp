@@ -13,6 +13,13 @@
 #include "shell/program.h"
 #include "web/web_terminal.h"
 
+namespace heatsink {
+// The outlines of the glyphs, from a font (glyph_outlines.txt, made part of
+// the program by the build).
+extern const char kGlyphOutlines[];
+extern const std::size_t kGlyphOutlinesSize;
+}  // namespace heatsink
+
 namespace {
 
 constexpr std::size_t kGlyphTableSize = [] {
@@ -43,6 +50,12 @@ extern "C" {
 // feed, so the page draws text from the very table the terminal edition
 // writes (taken in one call at start-up).
 EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph_table() { return kGlyphTable.data(); }
+
+// The outlines the page fills for the glyphs it does not draw as lines and
+// blocks (the format is glyph_outlines.txt's), and their length: the page
+// decodes them in one call instead of looking for their end byte by byte.
+EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph_outlines() { return heatsink::kGlyphOutlines; }
+EMSCRIPTEN_KEEPALIVE std::size_t heatsink_glyph_outlines_size() { return heatsink::kGlyphOutlinesSize; }
 
 // The screen model's own dump (text, a blank line, attributes), so tests can
 // hold the page's cells against the model they were drawn from.

@@ -131,6 +131,9 @@ const tests = {
     const pixels = await screenshotPixels(page, [at(1, 1), at(10, 40), at(2, 5, 0.5, 0.2),
       at(2, 5, 0.5, 0.8)]);
     assert.deepStrictEqual(pixels, ['#aa0000', '#aaaaaa', '#ffffff', '#aaaaaa']);
+    // Every glyph has its outline in the program: none is left to the fonts
+    // a browser happens to have.
+    assert.deepStrictEqual(await page.evaluate(() => window.heatsinkPage.glyphsInFont()), []);
     // Row 3 from column 18: "┌────": find the line's pixel row in the cell.
     const column = [];
     for (let y = Math.floor(2 * h); y < Math.floor(3 * h); ++y) column.push([Math.floor(20.5 * w), y]);
