@@ -110,6 +110,7 @@ performance.mark('heatsink:script-start');
       HeatsinkGlyphs.glyph(code, glyphs[code], c * cellW, y);
       ++c;
     }
+    HeatsinkGlyphs.identity();
     if (cursor.shape && blinkOn && cursor.row === row + 1 && cursor.col > c0 && cursor.col <= c1) {
       // Overwrite mode shows an underline, insert mode the lower half.
       const attr = shown[2 * (base + cursor.col - 1) + 1];

@@ -40,8 +40,18 @@ const HeatsinkGlyphs = (() => {
     return outlines[code];
   }
 
+  // Each outline is filled under a transform of its own, which is left in
+  // place until something is drawn in device pixels: a call fewer per glyph.
+  let transformed = false;
+  function identity() {
+    if (!transformed) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    transformed = false;
+  }
+
   // A glyph the outlines lack, in whatever monospace font the browser has.
   function drawText(text, x, y) {
+    identity();
     if (!ctx.font.endsWith(' monospace') || ctx.textAlign !== 'center') {
       ctx.font = Math.max(6, Math.floor(cellH * 0.8)) + 'px monospace';
       ctx.textAlign = 'center';
@@ -68,6 +78,7 @@ const HeatsinkGlyphs = (() => {
   // The lines of ─ (single) or ═ (double) across width pixels, as drawBox
   // draws them in one cell.
   function drawHorizontal(code, x, y, width) {
+    identity();
     const lw = Math.max(1, Math.round(cellW / 8));
     const gap = Math.max(lw + 1, Math.round(cellW / 4));
     const cy = y + Math.floor((cellH - lw) / 2);
@@ -111,6 +122,14 @@ const HeatsinkGlyphs = (() => {
   }
 
   function drawGlyph(code, text, x, y) {
+    const path = scale && outline(code);
+    if (path) {
+      ctx.setTransform(scale, 0, 0, -scale, x + left, y + baseline);
+      transformed = true;
+      ctx.fill(path);
+      return;
+    }
+    identity();
     const arms = BOX[code];
     if (arms) return drawBox(x, y, arms);
     const halfW = Math.floor(cellW / 2);
@@ -128,11 +147,7 @@ const HeatsinkGlyphs = (() => {
       ctx.globalAlpha = 1;
       return;
     }
-    const path = scale && outline(code);
-    if (!path) return drawText(text, x, y);
-    ctx.setTransform(scale, 0, 0, -scale, x + left, y + baseline);
-    ctx.fill(path);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    drawText(text, x, y);
   }
 
   return {
@@ -140,6 +155,7 @@ const HeatsinkGlyphs = (() => {
     // caller sets the fill colour.
     use(context, w, h) {
       ctx = context;
+      transformed = false;
       cellW = w;
       cellH = h;
       fit();
@@ -165,5 +181,7 @@ const HeatsinkGlyphs = (() => {
       (scale && outline(code))),
     // A run of ─ or ═ width pixels long, as the cells would draw it.
     horizontal: drawHorizontal,
+    // Back to drawing in device pixels, after glyphs.
+    identity,
   };
 })();
