@@ -55,7 +55,9 @@ EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph_table() { return kGlyphTable.dat
 // blocks (the format is glyph_outlines.txt's), and their length: the page
 // decodes them in one call instead of looking for their end byte by byte.
 EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph_outlines() { return heatsink::kGlyphOutlines; }
-EMSCRIPTEN_KEEPALIVE std::size_t heatsink_glyph_outlines_size() { return heatsink::kGlyphOutlinesSize; }
+EMSCRIPTEN_KEEPALIVE std::size_t heatsink_glyph_outlines_size() {
+  return heatsink::kGlyphOutlinesSize;
+}
 
 // The screen model's own dump (text, a blank line, attributes), so tests can
 // hold the page's cells against the model they were drawn from.
