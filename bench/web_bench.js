@@ -108,6 +108,65 @@ async function loadTimes(browser, floorUrls) {
     `${Math.min(...xs).toFixed(1)}-${Math.max(...xs).toFixed(1)}`) };
 }
 
+// The canvas calls the page makes for its first screen, recorded as it makes
+// them: sizes, colours, rectangles, transforms and the glyph outlines filled.
+async function recordFirstDraw(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const calls = [];
+    const paths = [];
+    window.benchFirstDraw = { calls, paths };
+    const Path = window.Path2D;
+    window.Path2D = function (d) { const p = new Path(d); p.benchIndex = paths.push(d) - 1; return p; };
+    window.Path2D.prototype = Path.prototype;
+    const proto = CanvasRenderingContext2D.prototype;
+    for (const name of ['fillRect', 'fillText', 'setTransform']) {
+      const f = proto[name];
+      proto[name] = function (...args) { calls.push([name, ...args]); return f.apply(this, args); };
+    }
+    const fill = proto.fill;
+    proto.fill = function (path) { calls.push(['fill', path.benchIndex]); return fill.apply(this, arguments); };
+    for (const name of ['fillStyle', 'globalAlpha', 'font', 'textAlign']) {
+      const d = Object.getOwnPropertyDescriptor(proto, name);
+      Object.defineProperty(proto, name, { get: d.get, set(v) { calls.push(['=' + name, v]); d.set.call(this, v); } });
+    }
+  });
+  await page.goto('file://' + htmlPath);
+  await page.waitForFunction(() => window.heatsinkPage && window.heatsinkPage.firstScreenAt);
+  const drawn = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return { width: c.width, height: c.height, calls: window.benchFirstDraw.calls, paths: window.benchFirstDraw.paths };
+  });
+  await page.close();
+  return drawn;
+}
+
+// The blank page that, once its module is instantiated, also makes those
+// canvas calls: what drawing the first screen costs with no program at all.
+// The calls are data read after the page's own script (JSON, parsed inside
+// the timed part, which makes this figure, if anything, a little high).
+function drawingFloorPage(floorHtml, drawn) {
+  const replay = `<canvas id="screen" width="${drawn.width}" height="${drawn.height}"></canvas>
+<script type="application/json" id="first-draw">${JSON.stringify({ calls: drawn.calls, paths: drawn.paths })}</script>
+<script>
+function drawFirstScreen() {
+  const { calls, paths } = JSON.parse(document.getElementById('first-draw').text);
+  const ctx = document.getElementById('screen').getContext('2d', { alpha: false });
+  const made = [];
+  for (const [name, ...args] of calls) {
+    if (name === 'fill') ctx.fill(made[args[0]] || (made[args[0]] = new Path2D(paths[args[0]])));
+    else if (name[0] === '=') ctx[name.slice(1)] = args[0];
+    else ctx[name](...args);
+  }
+}
+</script>`;
+  const page = floorHtml.replace('r.instance.exports.f();',
+    'r.instance.exports.f(); const t0 = performance.now(); drawFirstScreen(); window.drawMs = performance.now() - t0;')
+    .replace('</script></body>', '</script>\n' + replay + '</body>');
+  if (page === floorHtml || !page.includes('drawFirstScreen();')) throw new Error('the blank page is not as expected');
+  return page;
+}
+
 async function toValuePrompt(page) {
   await page.goto('file://' + htmlPath);
   await waitForScreen(page, (d) => d.includes('Press any key to continue'), 'the maker screen');
@@ -195,6 +254,24 @@ async function longRun(browser) {
     const ratio = load.ours / load.floors[0];
     report('load time against the blank page', ratio.toFixed(2), 'x', 1.5, ratio <= 1.5);
     console.log(`     (against the page whose module is all code: ${(load.ours / load.floors[1]).toFixed(2)}x)`);
+    if (!quick) {
+      // How much of the budget the canvas takes by itself: the blank page,
+      // and the same page drawing the first screen's recorded canvas calls.
+      const drawnFile = path.join(path.dirname(htmlPath), 'bench-floor-drawn.html');
+      fs.writeFileSync(drawnFile, drawingFloorPage(floorPage(modules.custom), await recordFirstDraw(browser)));
+      const plain = [];
+      const drawing = [];
+      const drawingItself = [];
+      for (let i = 0; i < LOADS; ++i) {
+        plain.push(await timeOf(browser, floorUrls[0], 'window.baselineDone'));
+        const [done, ms] = await timeOf(browser, 'file://' + drawnFile, 'window.baselineDone && [window.baselineDone, window.drawMs]');
+        drawing.push(done);
+        drawingItself.push(ms);
+      }
+      console.log(`     the blank page drawing the first screen's own canvas calls: ${median(drawing).toFixed(1)} ms ` +
+        `against ${median(plain).toFixed(1)} ms (${(median(drawing) / median(plain)).toFixed(2)}x), the drawing itself ` +
+        `${median(drawingItself).toFixed(1)} ms: the canvas's share of the budget`);
+    }
     const page = await browser.newPage();
     await page.goto('file://' + htmlPath);
     await page.waitForFunction(() => window.heatsinkPage && window.heatsinkPage.firstScreenAt);
