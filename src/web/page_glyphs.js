@@ -10,6 +10,8 @@ const HeatsinkGlyphs = (() => {
   let ctx = null;
   let cellW = 9;
   let cellH = 16;
+  // Where in the cell's height the glyphs stand, as on a PC's text screen.
+  const BASELINE = 0.78;
 
   // The outlines, 256 SVG paths in outline units (glyph_outlines.txt);
   // each made a Path2D when first drawn.
@@ -29,7 +31,7 @@ const HeatsinkGlyphs = (() => {
     const size = Math.min(cellH, Math.floor((cellW * unitsPerEm) / advance));
     scale = size / unitsPerEm;
     left = (cellW - advance * scale) / 2;
-    baseline = cellH * 0.78;
+    baseline = cellH * BASELINE;
   }
 
   function outline(code) {
@@ -56,7 +58,7 @@ const HeatsinkGlyphs = (() => {
       ctx.font = Math.max(6, Math.floor(cellH * 0.8)) + 'px monospace';
       ctx.textAlign = 'center';
     }
-    ctx.fillText(text, x + cellW / 2, y + cellH * 0.78);
+    ctx.fillText(text, x + cellW / 2, y + cellH * BASELINE);
   }
 
   // Box-drawing codes 0xB3-0xDA: the weight of the line going up, right,
