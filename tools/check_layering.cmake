@@ -9,6 +9,8 @@ set(allowed_flow console flow)
 set(allowed_calc console flow calc)
 set(allowed_interface console flow interface)
 set(allowed_shell console flow calc interface shell)
+# The sizing model is pure: it sees nothing of ours but itself.
+set(allowed_sizing sizing)
 # The web back end builds the program the way shell/main.cpp does.
 set(allowed_web console terminal flow calc interface shell web)
 # The entry point builds the POSIX back end and hands it to the screen loop.
