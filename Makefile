@@ -23,7 +23,7 @@ FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.cpp' -o -na
 
 .PHONY: run test build tools bench fuzz asan install clean
 .PHONY: all program help package format format-check tools-package tools-format
-.PHONY: web serve-web test-web bench-web
+.PHONY: web serve-web test-web bench-web bench-sizing
 
 all: program
 
@@ -67,6 +67,13 @@ bench:
 	cmake -S . -B build-bench -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run-benchmarks
+
+# The sizing engine's figures alone: one rating, whole-grid searches.
+bench-sizing:
+	@./tools/ensure-tools.sh --bench
+	cmake -S . -B build-bench -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
+	cmake --build build-bench -j $(JOBS) --target sizing_bench
+	cmake --build build-bench --target run-sizing-benchmark
 
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_FUZZ=ON -DHEATSINK_TESTS=OFF $(WERROR)
@@ -118,6 +125,7 @@ help:
 	@echo "make test          build everything and run every test"
 	@echo "make asan          the tests under AddressSanitizer and UBSan"
 	@echo "make bench         benchmarks with their targets"
+	@echo "make bench-sizing  the sizing engine's figures alone (rating, search)"
 	@echo "make fuzz          libFuzzer targets (clang)"
 	@echo "make package       Debian package in build-package/"
 	@echo "make format-check  fail on any difference from .clang-format"

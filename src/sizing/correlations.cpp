@@ -29,17 +29,17 @@ double OptimumVerticalGap(const AirProperties& air, double rise, double length) 
 }
 
 double ChurchillChuVerticalNu(double rayleigh, double prandtl) {
-  const double shape = std::pow(1 + std::pow(0.492 / prandtl, 9.0 / 16), 8.0 / 27);
-  const double root = 0.825 + 0.387 * std::pow(rayleigh, 1.0 / 6) / shape;
+  const double shape = RaisedTo(1 + RaisedTo(0.492 / prandtl, 9.0 / 16), 8.0 / 27);
+  const double root = 0.825 + 0.387 * RaisedTo(rayleigh, 1.0 / 6) / shape;
   return root * root;
 }
 
-double HotPlateFacingDownNu(double rayleigh) { return 0.27 * std::pow(rayleigh, 0.25); }
+double HotPlateFacingDownNu(double rayleigh) { return 0.27 * std::sqrt(std::sqrt(rayleigh)); }
 
 double TariMehrtashNu(double rayleigh_gap, double gap, double fin_height, double length) {
   const double modified =
-      rayleigh_gap * std::sqrt(fin_height / length) * std::pow(gap / fin_height, 0.38);
-  return 0.0915 * std::pow(modified, 0.436);
+      rayleigh_gap * std::sqrt(fin_height / length) * RaisedTo(gap / fin_height, 0.38);
+  return 0.0915 * RaisedTo(modified, 0.436);
 }
 
 TariMehrtashRanges TariMehrtashInRange(double gap, double fin_height, double length) {
@@ -52,10 +52,10 @@ TariMehrtashRanges TariMehrtashInRange(double gap, double fin_height, double len
 
 double TeertstraNu(double reynolds_star, double prandtl) {
   const double developed = reynolds_star * prandtl / 2;
-  const double developing = 0.664 * std::sqrt(reynolds_star) * std::cbrt(prandtl) *
+  const double developing = 0.664 * std::sqrt(reynolds_star) * CubeRoot(prandtl) *
                             std::sqrt(1 + 3.65 / std::sqrt(reynolds_star));
-  return 1 / std::cbrt(1 / (developed * developed * developed) +
-                       1 / (developing * developing * developing));
+  return 1 / CubeRoot(1 / (developed * developed * developed) +
+                      1 / (developing * developing * developing));
 }
 
 double FinEfficiency(double h, double conductivity, double thickness, double length,

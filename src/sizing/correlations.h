@@ -3,9 +3,18 @@
 // against its source's worked figures.
 #pragma once
 
+#include <cmath>
+
 #include "sizing/air.h"
 
 namespace heatsink::sizing {
+
+// x^a and the cube root for x > 0, through exp and log: the library's pow
+// and cbrt spend three to five times as long on a last-bit exactness that
+// correlations fitted to a few per cent have no use for, and a search rates
+// tens of thousands of sinks.
+inline double RaisedTo(double x, double a) { return x > 0 ? std::exp(a * std::log(x)) : 0; }
+inline double CubeRoot(double x) { return RaisedTo(x, 1.0 / 3); }
 
 // Ra = g beta dT x³ / (nu alpha) for a length x.
 double Rayleigh(const AirProperties& air, double rise, double length);

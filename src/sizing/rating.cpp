@@ -17,8 +17,7 @@ constexpr int kMaxPasses = 60;
 // overshoots by a quarter and this one lands near the root.
 constexpr double kDamping = 0.8;
 // Settled when a pass changes the rise by less than this part of it.
-constexpr double kSettled = 1e-7;
-constexpr double kFirstRise = 30;  // K
+constexpr double kSettled = 1e-6;
 // Above this film temperature the air fits leave their checked range.
 constexpr double kHottestFilm = 400;  // K
 
@@ -145,7 +144,7 @@ void NoteStillAirRanges(const Pass& p, Orientation orientation, double elenbaas,
 // The channels' h in forced air, blended with natural convection so that R
 // runs on continuously from still air: Nu³ = Nu_forced³ + Nu_natural³.
 double BlendedChannelH(const ForcedFlow& flow, double natural_h) {
-  return std::cbrt(flow.h * flow.h * flow.h + natural_h * natural_h * natural_h);
+  return CubeRoot(flow.h * flow.h * flow.h + natural_h * natural_h * natural_h);
 }
 
 // The models behind a rating, in one line: one text for each combination,
@@ -263,37 +262,92 @@ Pass MakePass(const PlateFinSink& sink, const Conditions& conditions, const Foot
   return Pass{sink, conditions, source, gap, inlet, ambient, forced, spreading, rise};
 }
 
-void Describe(const Pass& pass, double elenbaas, const Footprint& footprint, Rating& rating) {
+// The rating's figures that do not come out of the loop.
+void Describe(const Pass& pass, const Footprint& footprint, Rating& rating) {
   const PlateFinSink& sink = pass.sink;
-  const Conditions& conditions = pass.conditions;
-  NoteStillAirRanges(pass, OrientationOf(conditions.cooling), elenbaas, rating.warnings);
-  if (pass.ambient + pass.rise / 2 > kHottestFilm)
-    rating.warnings.push_back({"the sink runs above 250 °C: beyond the air property fits"});
   if (pass.forced) {
     rating.channel_speed = pass.forced->channel_speed;
     rating.pressure_drop = pass.forced->pressure_drop;
-    if (pass.forced->duct_reynolds > kLaminarReynoldsLimit)
-      rating.warnings.push_back({"Re_Dh " + Figure(pass.forced->duct_reynolds) +
-                                 " above 2300: turbulent, outside the model's range"});
   }
   const double base_area = sink.width * sink.length;
   const bool spreading = !footprint.whole_base() && footprint.area < base_area;
-  rating.correlation = CorrelationName(conditions, OrientationOf(conditions.cooling), spreading);
-  if (!footprint.whole_base() && footprint.area > base_area)
-    rating.warnings.push_back({"the device's footprint (" + footprint.label +
-                               ") is larger than the base: taken as the whole base"});
-  const double gap = pass.gap;
-  rating.gap = gap;
+  rating.correlation =
+      CorrelationName(pass.conditions, OrientationOf(pass.conditions.cooling), spreading);
+  rating.gap = pass.gap;
   rating.volume = sink.width * sink.length * (sink.fin_height + sink.base_thickness);
   rating.mass =
       sink.material.density * (sink.width * sink.length * sink.base_thickness +
                                sink.fin_count * sink.fin_thickness * sink.fin_height * sink.length);
+}
+
+// Which inputs lie outside the ranges of their correlations (and of usual
+// production), with the pass the loop settled on.
+void Note(const Pass& pass, double elenbaas, const Footprint& footprint,
+          std::vector<RangeNote>& notes) {
+  const PlateFinSink& sink = pass.sink;
+  const Conditions& conditions = pass.conditions;
+  NoteStillAirRanges(pass, OrientationOf(conditions.cooling), elenbaas, notes);
+  if (pass.ambient + pass.rise / 2 > kHottestFilm)
+    notes.push_back({"the sink runs above 250 °C: beyond the air property fits"});
+  if (pass.forced && pass.forced->duct_reynolds > kLaminarReynoldsLimit)
+    notes.push_back({"Re_Dh " + Figure(pass.forced->duct_reynolds) +
+                     " above 2300: turbulent, outside the model's range"});
+  if (!footprint.whole_base() && footprint.area > sink.width * sink.length)
+    notes.push_back({"the device's footprint (" + footprint.label +
+                     ") is larger than the base: taken as the whole base"});
   const double least = MinimumGap(conditions.cooling);
-  if (gap < least - 1e-12)
-    rating.warnings.push_back({"a gap of " + Millimetres(gap) + " is below " + Millimetres(least) +
-                               ", the least such an extrusion has here"});
-  if (sink.fin_height > kMaxFinHeightInGaps * gap + 1e-12)
-    rating.warnings.push_back({"fins taller than 8 gaps are hard to extrude"});
+  if (pass.gap < least - 1e-12)
+    notes.push_back({"a gap of " + Millimetres(pass.gap) + " is below " + Millimetres(least) +
+                     ", the least such an extrusion has here"});
+  if (sink.fin_height > kMaxFinHeightInGaps * pass.gap + 1e-12)
+    notes.push_back({"fins taller than 8 gaps are hard to extrude"});
+}
+
+// The loop solves rise = wanted(rise), wanted being what the heat balance
+// of one pass asks for: a plain step first, then secant steps on the
+// difference, which settle in a handful of passes where a plain fixed
+// point needs a dozen.
+Outcome<Rating> Rate(const PlateFinSink& sink, const Conditions& conditions,
+                     const Footprint& footprint, LoopStart start, bool noted) {
+  if (!(start.rise > 0) || !std::isfinite(start.rise)) start = LoopStart{};
+  // A slope of 1 or more would make the first step meaningless.
+  if (!(start.slope < 0.9) || !std::isfinite(start.slope)) start.slope = 0;
+  if (auto fault = GeometryFault(sink)) return Outcome<Rating>::Failure(*fault);
+  if (auto fault = ConditionsFault(conditions, sink.finish))
+    return Outcome<Rating>::Failure(*fault);
+  Pass pass = MakePass(sink, conditions, footprint, start.rise);
+  Rating rating;
+  double previous_rise = 0;
+  double previous_miss = 0;
+  for (int passes = 1; passes <= kMaxPasses; ++passes) {
+    const double elenbaas = RatePass(pass, rating);
+    const double wanted = BalancedRise(conditions, rating);
+    if (!std::isfinite(wanted) || wanted <= 0) break;
+    const double miss = wanted - pass.rise;
+    if (std::fabs(miss) <= kSettled * wanted) {
+      rating.passes = passes;
+      if (passes > 1 && pass.rise != previous_rise)
+        rating.loop_slope = 1 + (miss - previous_miss) / (pass.rise - previous_rise);
+      Describe(pass, footprint, rating);
+      if (noted) Note(pass, elenbaas, footprint, rating.warnings);
+      return rating;
+    }
+    // The first step follows the known slope: rise + miss / (1 - slope)
+    // lands on the root when the balance is straight.
+    double next = passes == 1 ? pass.rise + miss / (1 - start.slope) : wanted;
+    if (passes > 1 && miss != previous_miss) {
+      next = pass.rise - miss * (pass.rise - previous_rise) / (miss - previous_miss);
+      // A secant step that leaves the region the plain step points to is
+      // not trusted; the damped step is.
+      if (!std::isfinite(next) || next <= 0 || std::fabs(next - pass.rise) > 2 * std::fabs(miss))
+        next = pass.rise + kDamping * miss;
+    }
+    previous_rise = pass.rise;
+    previous_miss = miss;
+    pass.rise = next;
+  }
+  return Outcome<Rating>::Failure("the sink temperature did not settle in " +
+                                  std::to_string(kMaxPasses) + " passes");
 }
 
 }  // namespace
@@ -330,53 +384,34 @@ Outcome<Rating> RateAtSurfaceRise(const PlateFinSink& sink, const Conditions& co
   Rating rating;
   const Pass pass = MakePass(sink, conditions, footprint, surface_rise);
   const double elenbaas = RatePass(pass, rating);
-  Describe(pass, elenbaas, footprint, rating);
+  Describe(pass, footprint, rating);
+  Note(pass, elenbaas, footprint, rating.warnings);
   return rating;
 }
 
 Outcome<Rating> RatePlateFin(const PlateFinSink& sink, const Conditions& conditions,
                              const Footprint& footprint) {
-  return RatePlateFin(sink, conditions, footprint, kFirstRise);
+  return Rate(sink, conditions, footprint, LoopStart{}, true);
 }
 
 Outcome<Rating> RatePlateFin(const PlateFinSink& sink, const Conditions& conditions,
-                             const Footprint& footprint, double first_rise) {
-  if (!(first_rise > 0) || !std::isfinite(first_rise)) first_rise = kFirstRise;
-  if (auto fault = GeometryFault(sink)) return Outcome<Rating>::Failure(*fault);
-  if (auto fault = ConditionsFault(conditions, sink.finish))
-    return Outcome<Rating>::Failure(*fault);
-  // The loop solves rise = wanted(rise), wanted being what the heat
-  // balance of one pass asks for: a plain step first, then secant steps on
-  // the difference, which settle in a handful of passes where a plain
-  // fixed point needs a dozen.
-  Pass pass = MakePass(sink, conditions, footprint, first_rise);
-  Rating rating;
-  double previous_rise = 0;
-  double previous_miss = 0;
-  for (int passes = 1; passes <= kMaxPasses; ++passes) {
-    const double elenbaas = RatePass(pass, rating);
-    const double wanted = BalancedRise(conditions, rating);
-    if (!std::isfinite(wanted) || wanted <= 0) break;
-    const double miss = wanted - pass.rise;
-    if (std::fabs(miss) <= kSettled * wanted) {
-      rating.passes = passes;
-      Describe(pass, elenbaas, footprint, rating);
-      return rating;
-    }
-    double next = wanted;
-    if (passes > 1 && miss != previous_miss) {
-      next = pass.rise - miss * (pass.rise - previous_rise) / (miss - previous_miss);
-      // A secant step that leaves the region the plain step points to is
-      // not trusted; the damped step is.
-      if (!std::isfinite(next) || next <= 0 || std::fabs(next - pass.rise) > 2 * std::fabs(miss))
-        next = pass.rise + kDamping * miss;
-    }
-    previous_rise = pass.rise;
-    previous_miss = miss;
-    pass.rise = next;
-  }
-  return Outcome<Rating>::Failure("the sink temperature did not settle in " +
-                                  std::to_string(kMaxPasses) + " passes");
+                             const Footprint& footprint, LoopStart start) {
+  return Rate(sink, conditions, footprint, start, true);
+}
+
+Outcome<Rating> RateUnnoted(const PlateFinSink& sink, const Conditions& conditions,
+                            const Footprint& footprint, LoopStart start) {
+  return Rate(sink, conditions, footprint, start, false);
+}
+
+std::vector<RangeNote> RangeNotes(const PlateFinSink& sink, const Conditions& conditions,
+                                  const Footprint& footprint, const Rating& rating) {
+  std::vector<RangeNote> notes;
+  if (GeometryFault(sink) || ConditionsFault(conditions, sink.finish)) return notes;
+  const Pass pass = MakePass(sink, conditions, footprint, rating.surface_rise);
+  const double elenbaas = StillAirFilm(pass, OrientationOf(conditions.cooling)).elenbaas;
+  Note(pass, elenbaas, footprint, notes);
+  return notes;
 }
 
 std::optional<FinCountRange> AllowedFinCounts(double width, double fin_thickness, double min_gap) {

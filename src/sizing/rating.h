@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sizing/sizing_types.h"
 
@@ -22,10 +23,18 @@ double FinGap(const PlateFinSink& sink);
 // 0-1), an orientation no correlation covers, or a loop that does not settle.
 Outcome<Rating> RatePlateFin(const PlateFinSink& sink, const Conditions& conditions,
                              const Footprint& footprint);
-// The same, with the loop started at a guess of the fin surfaces' rise (K):
-// a neighbouring sink's rating saves it a pass or two.
+// The same, with the loop started where a neighbouring sink's settled
+// (its surface_rise and loop_slope): that saves a pass or two.
 Outcome<Rating> RatePlateFin(const PlateFinSink& sink, const Conditions& conditions,
-                             const Footprint& footprint, double first_rise);
+                             const Footprint& footprint, LoopStart start);
+
+// The same without the range notes (warnings stays empty), for a search that
+// notes only the few it shows; RangeNotes gives them afterwards, from the
+// rise the rating settled on.
+Outcome<Rating> RateUnnoted(const PlateFinSink& sink, const Conditions& conditions,
+                            const Footprint& footprint, LoopStart start);
+std::vector<RangeNote> RangeNotes(const PlateFinSink& sink, const Conditions& conditions,
+                                  const Footprint& footprint, const Rating& rating);
 
 // The sink's parts with the fin surfaces held at a given rise above ambient
 // (K): one pass of the loop RatePlateFin closes. For tests of the closure.

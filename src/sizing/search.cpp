@@ -228,14 +228,14 @@ Outcome<Selection> SelectPlateFins(const Requirement& r, const SearchOptions& op
     // Each extrusion is listed once, with its best fin count.
     std::optional<Candidate> best_meeting;
     std::optional<Candidate> best_closest;
-    double guess = std::max(r.power * r.target(), 1.0);
+    LoopStart start{std::max(r.power * r.target(), 1.0), 0};
     for (const int count : CountsToTry(r, e.width, e.length, e.fin_height, e.fin_thickness)) {
       const PlateFinSink sink{e.width, e.length,        e.fin_height, e.base,
                               count,   e.fin_thickness, r.material,   r.finish};
-      Outcome<Rating> rated = RatePlateFin(sink, conditions, r.footprint, guess);
+      Outcome<Rating> rated = RateUnnoted(sink, conditions, r.footprint, start);
       if (!rated) return Outcome<Selection>::Failure(rated.reason());
       ++selection.evaluated;
-      guess = rated.value().surface_rise;
+      start = {rated.value().surface_rise, rated.value().loop_slope};
       Candidate candidate{sink, std::move(rated.value()), false};
       candidate.meets = candidate.rating.rsa <= r.target();
       if (candidate.meets && (!best_meeting || before(candidate, *best_meeting)))
@@ -257,6 +257,8 @@ Outcome<Selection> SelectPlateFins(const Requirement& r, const SearchOptions& op
     selection.limits =
         Limits(r, selection.candidates.front(), widths.back(), lengths.back(), tallest);
   }
+  for (Candidate& c : selection.candidates)
+    c.rating.warnings = RangeNotes(c.sink, conditions, r.footprint, c.rating);
   return selection;
 }
 

@@ -115,6 +115,9 @@ struct Rating {
   std::string_view correlation;
   std::vector<RangeNote> warnings;
   int passes = 0;  // of the loop on the sink temperature
+  // How the rise the heat balance asks for moves with the rise, where the
+  // loop settled: with surface_rise, a neighbouring sink's best start.
+  double loop_slope = 0;
   bool in_range() const { return warnings.empty(); }
 };
 
@@ -137,6 +140,13 @@ struct Requirement {
   Finish finish;
   bool radiation = true;
   double target() const { return rsa_max / (1 + margin); }
+};
+
+// Where the loop on the sink temperature starts: a rise (K) and the slope
+// of the balance there, if known (a neighbour's, from its Rating).
+struct LoopStart {
+  double rise = 30;
+  double slope = 0;
 };
 
 // A result or the plain reason there is none.

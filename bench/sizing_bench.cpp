@@ -1,0 +1,158 @@
+// The sizing engine's speed: rating one geometry, and a search over the
+// whole grid where nothing meets the requirement (every extrusion rated),
+// beside one that stops early. Each figure is a median, with its target;
+// the search must also give the same ranked list at every run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "figures.h"
+#include "sizing/materials.h"
+#include "sizing/rating.h"
+#include "sizing/search.h"
+
+namespace heatsink::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using sizing::Conditions;
+using sizing::ForcedAir;
+using sizing::Power;
+using sizing::StillAir;
+
+constexpr double kMm = 1e-3;
+constexpr double kRatingLimitMicroseconds = 20;
+constexpr double kSearchLimitMilliseconds = 100;
+
+sizing::PlateFinSink Sink() {
+  return {100 * kMm,
+          100 * kMm,
+          40 * kMm,
+          5 * kMm,
+          12,
+          2 * kMm,
+          sizing::DefaultMaterial(),
+          sizing::DefaultFinish()};
+}
+
+const sizing::Footprint& Device() {
+  static const sizing::Footprint to220 = *sizing::FindCaseStyleFootprint("TO-220");
+  return to220;
+}
+
+sizing::Requirement Need(double rsa_max, sizing::Cooling cooling) {
+  sizing::Requirement r;
+  r.rsa_max = rsa_max;
+  r.power = 30;
+  r.ambient = 40;
+  r.footprint = Device();
+  r.cooling = cooling;
+  r.material = sizing::DefaultMaterial();
+  r.finish = sizing::DefaultFinish();
+  return r;
+}
+
+template <typename Work>
+double MedianSeconds(int runs, Work work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    work();
+    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+  return times[static_cast<std::size_t>(runs / 2)];
+}
+
+void BM_RateStillAir(benchmark::State& state) {
+  const Conditions conditions{40, Power{30}, StillAir{}, true};
+  for (auto _ : state) benchmark::DoNotOptimize(sizing::RatePlateFin(Sink(), conditions, Device()));
+}
+BENCHMARK(BM_RateStillAir);
+
+void BM_RateForcedAir(benchmark::State& state) {
+  const Conditions conditions{40, Power{30}, ForcedAir{2}, true};
+  for (auto _ : state) benchmark::DoNotOptimize(sizing::RatePlateFin(Sink(), conditions, Device()));
+}
+BENCHMARK(BM_RateForcedAir);
+
+void BM_SelectNothingMeets(benchmark::State& state) {
+  const sizing::Requirement need = Need(0.01, ForcedAir{2});
+  for (auto _ : state) benchmark::DoNotOptimize(sizing::SelectPlateFins(need, {}));
+}
+BENCHMARK(BM_SelectNothingMeets)->Unit(benchmark::kMillisecond);
+
+// The candidates' sizes and ratings, to compare one run with another.
+std::string Listing(const sizing::Selection& s) {
+  std::string text;
+  char line[160];
+  for (const sizing::Candidate& c : s.candidates) {
+    std::snprintf(line, sizeof line, "%.1f %.1f %.1f %.1f %d %.1f %.17g\n", c.sink.width / kMm,
+                  c.sink.length / kMm, c.sink.fin_height / kMm, c.sink.base_thickness / kMm,
+                  c.sink.fin_count, c.sink.fin_thickness / kMm, c.rating.rsa);
+    text += line;
+  }
+  return text;
+}
+
+void RecordRatings() {
+  const struct {
+    const char* name;
+    Conditions conditions;
+  } cases[] = {
+      {"rating one geometry, still air (median)", {40, Power{30}, StillAir{}, true}},
+      {"rating one geometry, fins up (median)",
+       {40, Power{30}, StillAir{sizing::Orientation::kBaseHorizontalUp}, true}},
+      {"rating one geometry, forced 2 m/s (median)", {40, Power{30}, ForcedAir{2}, true}},
+  };
+  for (const auto& c : cases) {
+    const double seconds = MedianSeconds(2001, [&] {
+      benchmark::DoNotOptimize(sizing::RatePlateFin(Sink(), c.conditions, Device()));
+    });
+    Record(c.name, seconds * 1e6, "us", kRatingLimitMicroseconds);
+  }
+}
+
+void RecordSearches() {
+  const struct {
+    const char* name;
+    sizing::Requirement need;
+  } cases[] = {
+      {"--select, whole grid, still air, none meets", Need(0.01, StillAir{})},
+      {"--select, whole grid, fins up, none meets",
+       Need(0.01, StillAir{sizing::Orientation::kBaseHorizontalUp})},
+      {"--select, whole grid, 1 m/s, none meets", Need(0.01, ForcedAir{1})},
+      {"--select, whole grid, 5 m/s, none meets", Need(0.01, ForcedAir{5})},
+      {"--select, still air, 1.5 C/W (stops early)", Need(1.5, StillAir{})},
+      {"--select, 2 m/s, 0.5 C/W (stops early)", Need(0.5, ForcedAir{2})},
+  };
+  int differing = 0;
+  for (const auto& c : cases) {
+    const std::string first = Listing(sizing::SelectPlateFins(c.need, {}).value());
+    const double seconds = MedianSeconds(11, [&] {
+      const sizing::Selection again = sizing::SelectPlateFins(c.need, {}).value();
+      if (Listing(again) != first) ++differing;
+    });
+    Record(c.name, seconds * 1e3, "ms", kSearchLimitMilliseconds);
+  }
+  Record("--select runs whose list differed from the first", differing, "runs", 0);
+}
+
+}  // namespace
+}  // namespace heatsink::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  heatsink::bench::RecordRatings();
+  heatsink::bench::RecordSearches();
+  const int missed = heatsink::bench::PrintFigures();
+  std::printf("%d target(s) missed\n", missed);
+  return 0;
+}
