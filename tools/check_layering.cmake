@@ -11,6 +11,8 @@ set(allowed_interface console flow interface)
 set(allowed_shell console flow calc interface shell)
 # The sizing model is pure: it sees nothing of ours but itself.
 set(allowed_sizing sizing)
+# selector runs the calculator's saved files through the sizing model.
+set(allowed_selector console flow calc sizing selector)
 # The web back end builds the program the way shell/main.cpp does.
 set(allowed_web console terminal flow calc interface shell web)
 # The entry point builds the POSIX back end and hands it to the screen loop.
