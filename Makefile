@@ -1,5 +1,5 @@
-# make         builds the program, build/heatsink (Release)
-# make run     builds the program alone and starts it
+# make         builds the programs, build/heatsink and build/selector (Release)
+# make run     builds the programs alone and starts heatsink
 # make test    builds and runs every test: unit, screen and end-to-end
 # make help    lists every target
 BUILD ?= build
@@ -43,13 +43,15 @@ $(BUILD)/configured.stamp: Makefile | tools
 	@touch $@
 
 program: tools $(BUILD)/configured.stamp
-	cmake --build $(BUILD) -j $(JOBS) --target heatsink
+	cmake --build $(BUILD) -j $(JOBS) --target heatsink selector
 
 build: tools $(BUILD)/configured.stamp
 	cmake --build $(BUILD) -j $(JOBS)
 
+# In the build folder, where option 2 of the main menu finds ./selector (and
+# where saved calculations go).
 run: program
-	./$(BUILD)/heatsink
+	cd $(BUILD) && ./heatsink
 
 # ctest lists skipped tests without their reasons; show-skips prints them.
 test: build
@@ -120,8 +122,8 @@ format: tools-format
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
 help:
-	@echo "make               build the program, $(BUILD)/heatsink"
-	@echo "make run           build the program alone and start it"
+	@echo "make               build the programs, $(BUILD)/heatsink and $(BUILD)/selector"
+	@echo "make run           build the programs alone and start heatsink in $(BUILD)"
 	@echo "make test          build everything and run every test"
 	@echo "make asan          the tests under AddressSanitizer and UBSan"
 	@echo "make bench         benchmarks with their targets"
