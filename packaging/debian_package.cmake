@@ -23,6 +23,7 @@ function(heatsink_gzipped_file source name destination)
 endfunction()
 
 heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/heatsink.1 heatsink.1 ${CMAKE_INSTALL_MANDIR}/man1)
+heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/selector.1 selector.1 ${CMAKE_INSTALL_MANDIR}/man1)
 # The changelog carries the project version, so the package and its history agree.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.in @ONLY)
 heatsink_gzipped_file(${PROJECT_BINARY_DIR}/packaging/changelog.in changelog ${CMAKE_INSTALL_DOCDIR})
@@ -30,12 +31,14 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DO
 # A stripped install (the package's) also drops the compiler's notes, as
 # Debian's own packages do.
 if(CMAKE_STRIP)
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/heatsink\"
-        COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+  foreach(program heatsink selector)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endforeach()
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -53,7 +56,13 @@ it computes the largest sink-to-ambient thermal resistance a heat sink may
 have, or the largest case-to-ambient resistance for clip-on sinks. Tables of
 interface resistances for six package outlines give the default interface
 resistance. Calculations can be saved to small text files and loaded again.
-It draws an 80x25 colour screen in any UTF-8 terminal.")
+It draws an 80x25 colour screen in any UTF-8 terminal.
+
+Its companion selector sizes generic extruded plate-fin heat sinks from
+published heat-transfer correlations: it rates one sink, or finds the
+smallest sinks that meet the resistance a saved calculation asks for, in
+still or ducted forced air, as a table or as JSON for scripts. Every figure
+is an estimate, to be confirmed with a maker's data or a test.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the libraries the program really links (dpkg-shlibdeps).
