@@ -26,13 +26,13 @@ struct BadCommandLine {
 
 enum Modes : unsigned { kRateMode = 1, kSelectMode = 2, kBothModes = kRateMode | kSelectMode };
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // without its dashes
   bool takes_value;
   unsigned modes;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"rate", false, kBothModes},         {"select", false, kBothModes},
     {"help", false, kBothModes},         {"version", false, kBothModes},
     {"json", false, kBothModes},         {"material", true, kBothModes},
@@ -51,9 +51,9 @@ constexpr OptionSpec kOptions[] = {
     {"rjc", true, kSelectMode},          {"rcs", true, kSelectMode},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions)
-    if (spec.name == name) return &spec;
+const KnownOption* FindOption(std::string_view name) {
+  for (const KnownOption& known : kOptions)
+    if (known.name == name) return &known;
   return nullptr;
 }
 
@@ -75,7 +75,7 @@ std::string Shown(double value) {
 // The options as given, in order; a later one of the same name wins.
 class GivenOptions {
  public:
-  void Add(const OptionSpec& spec, std::string_view value) { given_.push_back({&spec, value}); }
+  void Add(const KnownOption& known, std::string_view value) { given_.push_back({&known, value}); }
 
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
   std::optional<std::string_view> Value(std::string_view name) const {
@@ -84,20 +84,20 @@ class GivenOptions {
     return found->value;
   }
   // The first option given that the mode does not take.
-  const OptionSpec* NotFor(unsigned mode) const {
+  const KnownOption* NotFor(unsigned mode) const {
     for (const Given& g : given_)
-      if ((g.spec->modes & mode) == 0) return g.spec;
+      if ((g.known->modes & mode) == 0) return g.known;
     return nullptr;
   }
 
  private:
   struct Given {
-    const OptionSpec* spec;
+    const KnownOption* known;
     std::string_view value;
   };
   const Given* Find(std::string_view name) const {
     for (auto it = given_.rbegin(); it != given_.rend(); ++it)
-      if (it->spec->name == name) return &*it;
+      if (it->known->name == name) return &*it;
     return nullptr;
   }
   std::vector<Given> given_;
@@ -381,15 +381,15 @@ Outcome<Request> ParseCommandLine(const std::vector<std::string_view>& args) {
       }
       const std::size_t equals = arg.find('=');
       const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
-      const OptionSpec* spec = FindOption(name);
-      if (spec == nullptr) Refuse("unknown option " + Quoted(arg.substr(0, equals)));
+      const KnownOption* known = FindOption(name);
+      if (known == nullptr) Refuse("unknown option " + Quoted(arg.substr(0, equals)));
       // Like getopt: the first of these ends the reading.
       if (name == "help" || name == "version") {
         if (equals != arg.npos) Refuse("--" + std::string(name) + " takes no value");
         return name == "help" ? Request{HelpRequest{}} : Request{VersionRequest{}};
       }
       std::string_view value;
-      if (!spec->takes_value) {
+      if (!known->takes_value) {
         if (equals != arg.npos) Refuse("--" + std::string(name) + " takes no value");
       } else if (equals != arg.npos) {
         value = arg.substr(equals + 1);
@@ -398,7 +398,7 @@ Outcome<Request> ParseCommandLine(const std::vector<std::string_view>& args) {
       } else {
         Refuse("--" + std::string(name) + " needs a value");
       }
-      given.Add(*spec, value);
+      given.Add(*known, value);
     }
 
     const bool rate = given.Has("rate");
@@ -406,7 +406,7 @@ Outcome<Request> ParseCommandLine(const std::vector<std::string_view>& args) {
     if (rate && select) Refuse("--rate and --select: give one of them");
     if (!rate && !select) Refuse("give --rate or --select (selector --help lists the options)");
     const unsigned mode = rate ? kRateMode : kSelectMode;
-    if (const OptionSpec* other = given.NotFor(mode))
+    if (const KnownOption* other = given.NotFor(mode))
       Refuse("--" + std::string(other->name) + " is for " + (rate ? "--select" : "--rate") +
              ", not " + (rate ? "--rate" : "--select"));
     const OutputFormat format = given.Has("json") ? OutputFormat::kJson : OutputFormat::kTable;
