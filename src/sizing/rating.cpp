@@ -295,6 +295,12 @@ void Note(const Pass& pass, double elenbaas, const Footprint& footprint,
   if (!footprint.whole_base() && footprint.area > sink.width * sink.length)
     notes.push_back({"the device's footprint (" + footprint.label +
                      ") is larger than the base: taken as the whole base"});
+  else if (!FootprintFits(footprint, sink.width, sink.length))
+    notes.push_back({"the device (" + footprint.label + ") does not fit on the base"});
+  if (!SpreadingInRange(footprint, sink.width, sink.length))
+    notes.push_back(
+        {"a base more than 4 times as long as wide: the spreading, worked out on "
+         "circles, is optimistic"});
   const double least = MinimumGap(conditions.cooling);
   if (pass.gap < least - 1e-12)
     notes.push_back({"a gap of " + Millimetres(pass.gap) + " is below " + Millimetres(least) +
@@ -354,6 +360,18 @@ Outcome<Rating> Rate(const PlateFinSink& sink, const Conditions& conditions,
 
 double FinGap(const PlateFinSink& sink) {
   return (sink.width - sink.fin_count * sink.fin_thickness) / (sink.fin_count - 1);
+}
+
+bool FootprintFits(const Footprint& footprint, double width, double length) {
+  if (footprint.whole_base() || footprint.width <= 0 || footprint.length <= 0) return true;
+  const double slack = 1e-9;
+  const auto fits = [&](double w, double l) { return w <= width + slack && l <= length + slack; };
+  return fits(footprint.width, footprint.length) || fits(footprint.length, footprint.width);
+}
+
+bool SpreadingInRange(const Footprint& footprint, double width, double length) {
+  if (footprint.whole_base() || footprint.area >= width * length) return true;
+  return std::max(width, length) <= kMaxSpreadingAspect * std::min(width, length);
 }
 
 double MinimumGap(const Cooling& cooling) {

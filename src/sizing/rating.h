@@ -49,6 +49,14 @@ struct FinCountRange {
 };
 std::optional<FinCountRange> AllowedFinCounts(double width, double fin_thickness, double min_gap);
 
+// Whether a device of this footprint sits on a base of these sides, either
+// way round (a whole-base footprint always does).
+bool FootprintFits(const Footprint& footprint, double width, double length);
+// Spreading is worked out on circles of the source's and the base's areas,
+// which holds for bases not much longer than wide: up to this ratio.
+inline constexpr double kMaxSpreadingAspect = 4;
+bool SpreadingInRange(const Footprint& footprint, double width, double length);
+
 // Production limits on the gap: at least this in forced and in still air.
 inline constexpr double kMinGapForced = 2.5e-3;
 inline constexpr double kMinGapStill = 4.0e-3;

@@ -155,7 +155,11 @@ std::vector<Envelope> Envelopes(const Requirement& r, Rank rank, const std::vect
                                 const std::vector<double>& lengths) {
   std::vector<Envelope> envelopes;
   for (const double width : widths)
-    for (const double length : lengths)
+    for (const double length : lengths) {
+      // The device must sit on the base, and the spreading must hold.
+      if (!FootprintFits(r.footprint, width, length) ||
+          !SpreadingInRange(r.footprint, width, length))
+        continue;
       for (const double height : kFinHeights) {
         const double base = BaseFor(width);
         if (r.max_height && height + base > *r.max_height + kSlack) continue;
@@ -167,6 +171,7 @@ std::vector<Envelope> Envelopes(const Requirement& r, Rank rank, const std::vect
               {width, length, height, base, thickness, rank == Rank::kMass ? lightest : volume});
         }
       }
+    }
   std::stable_sort(envelopes.begin(), envelopes.end(),
                    [](const Envelope& a, const Envelope& b) { return a.floor < b.floor; });
   return envelopes;
@@ -210,7 +215,9 @@ Outcome<Selection> SelectPlateFins(const Requirement& r, const SearchOptions& op
     return Outcome<Selection>::Failure("no sink of the grid fits: the smallest is 25 x 25 mm");
   const std::vector<Envelope> envelopes = Envelopes(r, options.rank, widths, lengths);
   if (envelopes.empty())
-    return Outcome<Selection>::Failure("no sink of the grid fits the height allowed");
+    return Outcome<Selection>::Failure(
+        "no sink of the grid fits the sizes allowed with the device (" + r.footprint.label +
+        ") on its base");
 
   const std::size_t keep = static_cast<std::size_t>(std::max(options.max_candidates, 1));
   const auto before = [rank = options.rank](const Candidate& a, const Candidate& b) {

@@ -124,6 +124,27 @@ TEST(Rating, SaysWhichCorrelationAndWhetherInRange) {
   EXPECT_NE(fast.correlation.find("Teertstra"), std::string_view::npos);
 }
 
+TEST(Rating, NotesADeviceThatDoesNotFitAndALongNarrowBase) {
+  PlateFinSink sink = Sink();
+  sink.width = 300 * kMm;
+  sink.length = 25 * kMm;
+  sink.fin_count = 40;
+  const auto notes = [&](const Footprint& footprint) {
+    const Rating rating = RatePlateFin(sink, kStill, footprint).value();
+    std::string all;
+    for (const RangeNote& note : rating.warnings) all += note.text + "\n";
+    return all;
+  };
+  EXPECT_EQ(notes(*FindCaseStyleFootprint("TO-3")),
+            "the device (TO-3) does not fit on the base\n"
+            "a base more than 4 times as long as wide: the spreading, worked out on circles, "
+            "is optimistic\n");
+  EXPECT_EQ(notes(*FindCaseStyleFootprint("TO-220")),
+            "a base more than 4 times as long as wide: the spreading, worked out on circles, "
+            "is optimistic\n");
+  EXPECT_EQ(notes(WholeBaseFootprint()), "");
+}
+
 TEST(Rating, RefusesWhatItCannotRate) {
   const auto reason = [](PlateFinSink sink, Conditions conditions = kStill) {
     const Outcome<Rating> r = RatePlateFin(sink, conditions, WholeBaseFootprint());

@@ -96,6 +96,20 @@ TEST(Search, KeepsToTheEnvelope) {
   }
 }
 
+TEST(Search, EveryBaseTakesTheDeviceAndKeepsTheSpreadingInRange) {
+  for (const Rank rank : {Rank::kVolume, Rank::kMass}) {
+    Requirement need = Need(1.2);
+    need.footprint = *FindCaseStyleFootprint("TO-3");
+    const Selection found = SelectPlateFins(need, {rank, 10}).value();
+    ASSERT_TRUE(found.met);
+    for (const Candidate& c : found.candidates) {
+      EXPECT_TRUE(FootprintFits(need.footprint, c.sink.width, c.sink.length)) << Dimensions(c);
+      EXPECT_TRUE(c.rating.in_range()) << Dimensions(c) << ": " << c.rating.warnings[0].text;
+      EXPECT_GE(std::min(c.sink.width, c.sink.length), 26.7 * kMm) << Dimensions(c);
+    }
+  }
+}
+
 TEST(Search, SaysWhatStopsARequirementNothingMeets) {
   Requirement need = Need(0.8);
   need.max_width = 80 * kMm;
@@ -147,7 +161,8 @@ TEST(Search, RefusesARequirementNoSinkCanMeet) {
   EXPECT_EQ(reason(need), "no sink of the grid fits: the smallest is 25 x 25 mm");
   need = Need(1);
   need.max_height = 5 * kMm;
-  EXPECT_EQ(reason(need), "no sink of the grid fits the height allowed");
+  EXPECT_EQ(reason(need),
+            "no sink of the grid fits the sizes allowed with the device (TO-220) on its base");
   need = Need(1, StillAir{Orientation::kFinsHorizontal});
   EXPECT_NE(reason(need).find("no published correlation"), std::string::npos);
 }
