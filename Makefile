@@ -48,10 +48,8 @@ program: tools $(BUILD)/configured.stamp
 build: tools $(BUILD)/configured.stamp
 	cmake --build $(BUILD) -j $(JOBS)
 
-# In the build folder, where option 2 of the main menu finds ./selector (and
-# where saved calculations go).
 run: program
-	cd $(BUILD) && ./heatsink
+	./$(BUILD)/heatsink
 
 # ctest lists skipped tests without their reasons; show-skips prints them.
 test: build
@@ -123,7 +121,7 @@ format: tools-format
 
 help:
 	@echo "make               build the programs, $(BUILD)/heatsink and $(BUILD)/selector"
-	@echo "make run           build the programs alone and start heatsink in $(BUILD)"
+	@echo "make run           build the programs alone and start heatsink"
 	@echo "make test          build everything and run every test"
 	@echo "make asan          the tests under AddressSanitizer and UBSan"
 	@echo "make bench         benchmarks with their targets"
