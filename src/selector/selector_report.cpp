@@ -307,7 +307,7 @@ std::string RateTable(const RatedSink& rated) {
   given.Add("Base", Mm(s.width) + " mm wide, " + Mm(s.length) + " mm long, " +
                         Mm(s.base_thickness) + " mm thick");
   given.Add("Fins", std::to_string(s.fin_count) +
-                        (rated.best_fin_count ? " (the count of lowest RΘsa)" : "") + ", " +
+                        (rated.best_fin_count ? " (best count)" : "") + ", " +
                         Mm(s.fin_height) + " mm high, " + Mm(s.fin_thickness) + " mm thick, gaps " +
                         Mm(rating.gap) + " mm");
   given.Add("Surface", SurfaceText(s));

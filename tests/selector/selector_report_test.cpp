@@ -94,7 +94,7 @@ TEST(SelectorRateTable, SaysTheCorrelationTheRangeAndThatItIsAnEstimate) {
   ASSERT_TRUE(radiation);
   EXPECT_EQ(ValueColumn(*radiation, "radiation"), ValueColumn(*rsa, "RΘsa"));
   EXPECT_EQ(radiation->substr(radiation->size() - 4), " off");
-  EXPECT_NE(LineWith(lines, "  Fins ")->find("12 (the count of lowest RΘsa)"), std::string::npos);
+  EXPECT_NE(LineWith(lines, "  Fins ")->find("12 (best count)"), std::string::npos);
 }
 
 TEST(SelectorRateJson, LeavesOutWhatTheConditionsHaveNot) {
