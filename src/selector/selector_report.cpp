@@ -306,10 +306,9 @@ std::string RateTable(const RatedSink& rated) {
   LabelledRows given;
   given.Add("Base", Mm(s.width) + " mm wide, " + Mm(s.length) + " mm long, " +
                         Mm(s.base_thickness) + " mm thick");
-  given.Add("Fins", std::to_string(s.fin_count) +
-                        (rated.best_fin_count ? " (best count)" : "") + ", " +
-                        Mm(s.fin_height) + " mm high, " + Mm(s.fin_thickness) + " mm thick, gaps " +
-                        Mm(rating.gap) + " mm");
+  given.Add("Fins", std::to_string(s.fin_count) + (rated.best_fin_count ? " (best count)" : "") +
+                        ", " + Mm(s.fin_height) + " mm high, " + Mm(s.fin_thickness) +
+                        " mm thick, gaps " + Mm(rating.gap) + " mm");
   given.Add("Surface", SurfaceText(s));
   given.Add("Air", AirText(conditions.cooling, &rating) + ", ambient " +
                        Figure(conditions.ambient) + " °C");
