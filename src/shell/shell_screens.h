@@ -1,6 +1,7 @@
 // The screens of the program shell: start-up, main menu, equation pages.
 #pragma once
 
+#include "flow/maker_banner.h"
 #include "flow/next_screen.h"
 #include "flow/session.h"
 
@@ -14,9 +15,6 @@ Next MainMenu(Session& session, int arg = 0);
 Next ExplanationPrompt(Session& session);
 Next EquationTutorial(Session& session);
 Next EquationSummary(Session& session);
-
-// The two-row banner of the light-grey screens; returns to its caller.
-void MakerBanner(Console& console);
 
 // Checks that `selector` can be started; raises the run-time error that
 // tells why not (53, 75 or 64).

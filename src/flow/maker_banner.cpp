@@ -1,8 +1,9 @@
+#include "flow/maker_banner.h"
+
 #include <string>
 #include <string_view>
 
 #include "console/cp437_text.h"
-#include "shell/shell_screens.h"
 
 namespace heatsink {
 namespace {
