@@ -13,6 +13,7 @@ import shlex
 import shutil
 import signal
 import struct
+import subprocess
 import tempfile
 import time
 import fcntl
@@ -170,6 +171,85 @@ def test_saves_killed_at_random_moments_leave_only_whole_files(binary):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def _kill_storm(binary, work, rounds, whole_group):
+    """Saves killed with SIGKILL at random moments, the program alone or its
+    whole process group (a save's helper too, as `kill -9 %1` does). How
+    many kills left a temporary file (each run's saves clear the last's)."""
+    rng = random.Random(4321)
+    leaving = 0
+    for _ in range(rounds):
+        pid, master = _start_in_pty(binary, work)
+        try:
+            os.write(master, TO_RESULT_MENU_A.encode())
+            _read_until(master, b"SELECT:")
+            os.write(master, "".join(f"sK{rng.randrange(3)}\r" for _ in range(10)).encode())
+            time.sleep(rng.uniform(0, 0.03))
+            os.kill(-pid if whole_group else pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            _wait_terminal_closed(master)
+        finally:
+            os.close(master)
+        leaving += bool(_temporaries(work))
+    return leaving
+
+
+def _save_once(binary, work):
+    pid, master = _start_in_pty(binary, work)
+    try:
+        os.write(master, (TO_RESULT_MENU_A + "sK0\rxxx").encode())
+        _wait_terminal_closed(master, timeout=5.0)
+    finally:
+        os.close(master)
+    _, status = os.waitpid(pid, 0)
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status
+
+
+def _temporaries(work):
+    return [n for n in os.listdir(work) if n.startswith(".heatsink-")]
+
+
+def _storm_then_save(binary, work, whole_group):
+    leaving = _kill_storm(binary, work, 40, whole_group)
+    _save_once(binary, work)
+    assert _temporaries(work) == [], _temporaries(work)
+    for name in os.listdir(work):
+        with open(os.path.join(work, name), "rb") as f:
+            assert f.read() == LINE_A, name
+    print(f"     {leaving} of 40 kills left a temporary file; none is left after the next save")
+
+
+def test_whole_group_killed_leaves_nothing_after_the_next_save(binary):
+    work = tempfile.mkdtemp(prefix="heatsink-group-")
+    try:
+        _storm_then_save(os.path.abspath(binary), work, whole_group=True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_killed_saves_without_unnamed_temporaries_leave_nothing_after_the_next_save(binary):
+    """On a FUSE file system (bindfs), which has no O_TMPFILE: every
+    temporary file has a name from the start."""
+    if os.geteuid() != 0:
+        raise harness.Skip("needs root to mount a FUSE file system")
+    if shutil.which("bindfs") is None or not os.path.exists("/dev/fuse"):
+        raise harness.Skip("no bindfs or no /dev/fuse (tools/ensure-tools.sh installs bindfs)")
+    base = tempfile.mkdtemp(prefix="heatsink-fuse-")
+    under, work = os.path.join(base, "under"), os.path.join(base, "mnt")
+    os.mkdir(under)
+    os.mkdir(work)
+    mounted = False
+    try:
+        done = subprocess.run(["bindfs", under, work], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise harness.Skip(f"bindfs cannot mount here: {done.stderr.strip()}")
+        mounted = True
+        _storm_then_save(os.path.abspath(binary), work, whole_group=False)
+    finally:
+        if mounted:
+            subprocess.run(["fusermount3", "-u", "-z", work], capture_output=True)
+        shutil.rmtree(base, ignore_errors=True)
+
+
 def test_accented_name_is_utf8_on_disk_and_loads_back(binary):
     work = tempfile.mkdtemp(prefix="heatsink-utf8-")
     try:
@@ -208,4 +288,6 @@ if __name__ == "__main__":
     harness.main([test_file_size_limit_is_reported_and_the_program_goes_on,
                   test_protected_file_is_refused_and_a_link_stays_a_link,
                   test_saves_killed_at_random_moments_leave_only_whole_files,
+                  test_whole_group_killed_leaves_nothing_after_the_next_save,
+                  test_killed_saves_without_unnamed_temporaries_leave_nothing_after_the_next_save,
                   test_accented_name_is_utf8_on_disk_and_loads_back])
