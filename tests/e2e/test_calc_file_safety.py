@@ -92,6 +92,62 @@ def test_protected_file_is_refused_and_a_link_stays_a_link(binary):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def test_planted_link_is_refused_and_an_acl_is_kept(binary):
+    """Root saves in a sticky directory where nobody planted EVIL.USR, a link
+    to root's file, under fs.protected_symlinks=1; and over a file with an ACL."""
+    if os.geteuid() != 0:
+        raise harness.Skip("needs root to give a link to another user")
+    if shutil.which("setfacl") is None:
+        raise harness.Skip("no setfacl (tools/ensure-tools.sh installs acl)")
+    knob = "/proc/sys/fs/protected_symlinks"
+    try:
+        with open(knob) as f:
+            was = f.read().strip()
+        with open(knob, "w") as f:
+            f.write("1")
+    except OSError as error:
+        raise harness.Skip(f"cannot set {knob}: {error}")
+    work = tempfile.mkdtemp(prefix="heatsink-planted-")
+    victim = os.path.join(tempfile.gettempdir(), os.path.basename(work) + ".victim")
+    try:
+        os.chmod(work, 0o1777)
+        with open(victim, "wb") as f:
+            f.write(b"old\r\n")
+        os.symlink(victim, os.path.join(work, "EVIL.USR"))
+        os.lchown(os.path.join(work, "EVIL.USR"), 65534, 65534)
+        guarded = os.path.join(work, "ACL.USR")
+        with open(guarded, "wb") as f:
+            f.write(b"old\r\n")
+        subprocess.run(["setfacl", "-m", "u:1234:rw,g::r", guarded], check=True)
+        acl_before = subprocess.run(["getfacl", "-cp", guarded], capture_output=True,
+                                    text=True, check=True).stdout
+        with Pane(binary, cwd=work) as p:
+            p.wait_for("HEATSINK SELECTION PROGRAM")
+            p.send(TO_RESULT_MENU_A)
+            p.wait_for("SELECT:", row=22)
+            p.send("sEVIL")
+            p.key("Enter")
+            p.wait_for("FILE NOT SAVED: Permission denied", row=24)
+            p.send("sACL")
+            p.key("Enter")
+            p.wait_gone("FILE NOT SAVED")
+            p.leave_from_result_menu()
+        with open(victim, "rb") as f:
+            assert f.read() == b"old\r\n"
+        with open(guarded, "rb") as f:
+            assert f.read() == LINE_A
+        acl_after = subprocess.run(["getfacl", "-cp", guarded], capture_output=True,
+                                   text=True, check=True).stdout
+        assert acl_after == acl_before, (acl_before, acl_after)
+        assert "user:1234:rw-" in acl_after, acl_after
+    finally:
+        with open(knob, "w") as f:
+            f.write(was)
+        shutil.rmtree(work, ignore_errors=True)
+        if os.path.exists(victim):
+            os.unlink(victim)
+
+
 def _start_in_pty(binary, cwd):
     """The program on a pseudo-terminal of 80x25 of its own (much faster to
     start a hundred times than a tmux server)."""
@@ -287,6 +343,7 @@ def test_accented_name_is_utf8_on_disk_and_loads_back(binary):
 if __name__ == "__main__":
     harness.main([test_file_size_limit_is_reported_and_the_program_goes_on,
                   test_protected_file_is_refused_and_a_link_stays_a_link,
+                  test_planted_link_is_refused_and_an_acl_is_kept,
                   test_saves_killed_at_random_moments_leave_only_whole_files,
                   test_whole_group_killed_leaves_nothing_after_the_next_save,
                   test_killed_saves_without_unnamed_temporaries_leave_nothing_after_the_next_save,
