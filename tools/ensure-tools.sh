@@ -14,6 +14,12 @@ need tmux tmux
 need screen screen
 need python3 python3
 need pkg-config pkg-config
+# The save tests: ACLs and extended attributes set and read back, and a
+# FUSE file system without unnamed temporary files.
+need setfacl acl
+need setfattr attr
+need bindfs bindfs
+need fusermount3 fuse3
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 # libtinfo's header and library (the terminfo reader the program links).
 [ -f /usr/include/term.h ] || missing="$missing libncurses-dev"

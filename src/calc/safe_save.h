@@ -1,7 +1,7 @@
-// Saving a small file the way a careful editor does: look at what the name
-// points to, then replace the file with a complete new one or, where that
-// would break something, rewrite it in place. No temporary file outlives a
-// save, and every failure is reported.
+// Saving a small file the way a careful editor does: open what the name
+// leads to (the kernel follows the links), then replace the file with a
+// complete new one or, where that would lose something, rewrite it in place.
+// One save at a time holds a file; every failure is reported.
 #pragma once
 
 #include <sys/types.h>
@@ -16,12 +16,15 @@ namespace heatsink {
 enum class SaveWay {
   NewFile,       // nothing of that name yet: the complete file appears at once
   Replace,       // a complete temporary file takes the old file's place
-  WriteInPlace,  // the old file has other names, or its directory takes no new file
+  WriteInPlace,  // the old file has other names, its directory takes no new file, or a new
+                 // file could not be given its owner, ACL or extended attributes
 };
 
 struct SavePlan {
   SaveWay way = SaveWay::NewFile;
-  std::string target;  // the file written: the name itself, or where its symbolic links lead
+  // The file written: the name itself, or where the kernel found it through
+  // its symbolic links (a dangling link: the name, followed at the save).
+  std::string target;
   // The old file's mode and owner (Replace and WriteInPlace).
   mode_t mode = 0;
   uid_t owner = 0;
@@ -29,8 +32,9 @@ struct SavePlan {
 };
 
 // What a save to path would do. Fails with 70 when the existing file may not
-// be written (permission bits, a read-only file system, an immutable file),
-// 75 when the name is no regular file, 64 for a name with a NUL in it.
+// be written (permission bits, a read-only file system, an immutable file, a
+// link the kernel does not let this user follow), 75 when the name is no
+// regular file, 64 for a name with a NUL in it.
 FileResult<SavePlan> PlanSave(const std::string& path);
 
 struct SaveOptions {
@@ -40,9 +44,12 @@ struct SaveOptions {
 };
 
 // Saves content under path as PlanSave decides. A replaced file keeps its
-// permissions (without set-user-ID and set-group-ID) and, where the system
-// allows, its owner and group; a new file gets 0666 less the umask. Every
-// road but WriteInPlace leaves the old file as it was when it fails.
+// owner, group, ACL and extended attributes, and its mode without set-user-ID
+// and set-group-ID; a new file gets 0666 less the umask. The file is locked
+// for the whole save (70 when another save holds it for over a second), and
+// temporary files of killed saves in its directory are removed. A failure
+// leaves the old record: WriteInPlace puts back the bytes it wrote over, or
+// else leaves an empty file, never a mix that loads.
 FileStatus SaveFile(const std::string& path, std::string_view content, SaveOptions options = {});
 
 }  // namespace heatsink

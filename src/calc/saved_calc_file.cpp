@@ -20,6 +20,13 @@ namespace {
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
+bool DirectoryExists(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return true;
+  struct stat info {};
+  return ::stat(path.substr(0, slash + 1).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 class FieldReader {
  public:
   explicit FieldReader(std::string_view text) : text_(text) {}
@@ -150,6 +157,8 @@ FileResult<SavedCalc> ReadSavedCalcFile(const std::string& path) {
     // A file that is there but may not be read is an access error, not a
     // write protection.
     if (errno == EACCES || errno == EPERM) return FileError{error::kPathFileAccessError};
+    // A missing directory is a missing path, as a save of the name says.
+    if (errno == ENOENT && !DirectoryExists(path)) return FileError{error::kPathNotFound};
     return FileError{ErrorFromErrno(errno)};
   }
   struct stat info {};

@@ -51,8 +51,9 @@ FileStatus WriteSavedCalcFile(const std::string& path, std::string_view content,
 // value.
 FileResult<SavedCalc> ParseSavedCalc(std::string_view text);
 // The whole file (a regular file of at most kMaxSavedCalcBytes), parsed.
-// 53 when there is no such file, 75 when the name is no regular file or
-// reading it is not allowed, 5 when it is too large, else as ParseSavedCalc.
+// 53 when there is no such file, 76 when its directory is missing, 75 when
+// the name is no regular file or reading it is not allowed, 5 when it is too
+// large, else as ParseSavedCalc.
 FileResult<SavedCalc> ReadSavedCalcFile(const std::string& path);
 
 }  // namespace heatsink

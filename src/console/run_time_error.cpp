@@ -45,6 +45,7 @@ int ErrorFromErrno(int errno_value, bool creating) {
     case EINVAL:
     case EILSEQ: return error::kBadFileName;
     case EISDIR:
+    case ELOOP:
     case ETXTBSY:
     case EBUSY: return error::kPathFileAccessError;
     case ENXIO:

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "posix/reserved_signals.h"
 #include "posix/terminfo_caps.h"
 
 namespace heatsink {
@@ -28,6 +29,9 @@ constexpr std::string_view kOnRow25 = "\x1b[25;1H";
 constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
 // Cancels a sequence that a cut-short write may have left open.
 constexpr std::string_view kCancelSequence = "\x18";
+// On the way out by a signal, how long a terminal that takes no output
+// (stopped by Ctrl+S, a stalled link) is given to take the reset bytes.
+constexpr int kResetWaitMs = 100;
 
 // What each signal means to the program. Signals whose default action ends
 // the process all end it through a restored terminal.
@@ -93,6 +97,9 @@ std::array<EmergencyBytes, 2> g_emergency{};
 bool g_open = false;
 std::array<struct sigaction, NSIG> g_previous_actions{};
 std::array<bool, NSIG> g_installed{};
+// The signals the C library keeps, set through the kernel's call.
+std::array<KernelAction, NSIG> g_previous_kernel_actions{};
+std::array<bool, NSIG> g_installed_by_kernel{};
 
 void Wake() {
   const int saved_errno = errno;
@@ -180,6 +187,19 @@ struct sigaction ActionFor(SignalRole role) {
   return action;
 }
 
+// The signals the C library refuses to set get the very action it made for
+// SIGTERM (the handler, its flags, its return path), through the kernel.
+void InstallReservedHandlers() {
+  KernelAction end_action;
+  if (!g_installed[SIGTERM] || !GetKernelAction(SIGTERM, &end_action)) return;
+  for (const int signo : ReservedSignals()) {
+    const auto i = static_cast<std::size_t>(signo);
+    if (!GetKernelAction(signo, &g_previous_kernel_actions[i])) continue;
+    if (IgnoresSignal(g_previous_kernel_actions[i])) continue;
+    g_installed_by_kernel[i] = SetKernelAction(signo, end_action);
+  }
+}
+
 void InstallHandlers() {
   for (const HandledSignal& s : HandledSignals()) {
     // A signal ignored by whoever started us (nohup, a background job)
@@ -189,12 +209,16 @@ void InstallHandlers() {
     const auto i = static_cast<std::size_t>(s.signo);
     g_installed[i] = sigaction(s.signo, &action, &g_previous_actions[i]) == 0;
   }
+  InstallReservedHandlers();
 }
 
 void RestoreHandlers() {
   for (std::size_t signo = 0; signo < g_installed.size(); ++signo) {
     if (g_installed[signo]) sigaction(static_cast<int>(signo), &g_previous_actions[signo], nullptr);
+    if (g_installed_by_kernel[signo])
+      SetKernelAction(static_cast<int>(signo), g_previous_kernel_actions[signo]);
     g_installed[signo] = false;
+    g_installed_by_kernel[signo] = false;
   }
 }
 
@@ -379,7 +403,7 @@ bool PosixTerminal::Restore(CursorPlace place) {
   out += ResetSequence(dialect_);
   out += PlaceCursor(place);
   if (g_end_signal != 0) {
-    WriteWithoutWaiting(out);
+    WriteWithin(out, kResetWaitMs);
   } else {
     Write(out);
   }
@@ -411,11 +435,19 @@ void PosixTerminal::Write(std::string_view bytes) {
   if (!bytes.empty()) output_cut_ = true;
 }
 
-void PosixTerminal::WriteWithoutWaiting(std::string_view bytes) {
+void PosixTerminal::WriteWithin(std::string_view bytes, int milliseconds) {
+  const auto start = std::chrono::steady_clock::now();
   while (!bytes.empty()) {
     const ssize_t n = write(write_fd_, bytes.data(), bytes.size());
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int left = milliseconds - MillisecondsSince(start);
+    if (n == 0 || errno != EAGAIN || left <= 0) return;
+    pollfd writable{write_fd_, POLLOUT, 0};
+    poll(&writable, 1, left);
   }
 }
 
@@ -563,12 +595,14 @@ void EndBySignal(int signo) {
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
   sigaction(signo, &default_action, nullptr);
+  for (const int reserved : ReservedSignals())
+    if (reserved == signo) SetKernelAction(signo, KernelAction{});
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signo);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signo);
-  _exit(128 + signo);  // a default action that does not end the process
+  kill(getpid(), signo);  // raise() refuses the signals the C library keeps
+  _exit(128 + signo);     // a default action that does not end the process
 }
 
 }  // namespace heatsink

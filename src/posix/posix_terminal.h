@@ -52,7 +52,8 @@ class PosixTerminal final : public Terminal {
 
   // Gives the terminal back as it was found: modes, attributes, the cursor
   // shown in its default shape at `place`, the signal handlers. When a
-  // signal is ending the program nothing waits for the output to drain.
+  // signal is ending the program the terminal gets 100 ms to take the
+  // reset bytes, and no more.
   // False when the terminal settings could not be put back. Safe to call
   // more than once.
   bool Restore(CursorPlace place = CursorPlace::kBelowScreen);
@@ -85,8 +86,8 @@ class PosixTerminal final : public Terminal {
   // Waits while the terminal cannot take more, but never once a signal is
   // ending the program.
   void Write(std::string_view bytes);
-  // What fits without waiting; the rest is dropped.
-  void WriteWithoutWaiting(std::string_view bytes);
+  // What the terminal takes within `milliseconds`; the rest is dropped.
+  void WriteWithin(std::string_view bytes, int milliseconds);
   std::string PlaceCursor(CursorPlace place) const;
 
   int in_fd_;

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "posix/hand_over.h"
 #include "posix/posix_terminal.h"
+#include "posix/start_signals.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
@@ -44,7 +45,9 @@ int RunSession(heatsink::PosixTerminal& terminal, heatsink::Session& session, ch
     // A signal that came while the last screen was written still ends it.
     if (const int signo = terminal.EndingSignal(); signo != 0) heatsink::EndBySignal(signo);
     if (exiting) return ending.exit_status;
+    heatsink::RestoreStartSignals();
     heatsink::StartInPlace(session.selector_path, argv, environ);
+    heatsink::UseRunningSignals();
     if (const heatsink::Failure failed = terminal.TakeBack()) {
       std::fprintf(stderr, "heatsink: cannot start %s, nor take the terminal back: %s\n",
                    session.selector_path.c_str(), failed->c_str());
@@ -57,10 +60,12 @@ int RunSession(heatsink::PosixTerminal& terminal, heatsink::Session& session, ch
 }  // namespace
 
 int main(int argc, char** argv) {
+  heatsink::RecordStartSignals();
+  // A closed pipe makes the write fail (exit status 1) instead of killing
+  // the program.
+  std::signal(SIGPIPE, SIG_IGN);
   if (auto answered = heatsink::AnswerCommandLine(argc, argv, stdout)) return *answered;
-  // A write past a file-size limit then fails with EFBIG, which a save
-  // reports as "Disk full", instead of killing the program mid-save.
-  std::signal(SIGXFSZ, SIG_IGN);
+  heatsink::UseRunningSignals();
   heatsink::PosixTerminal::Opened opened = heatsink::PosixTerminal::Open();
   if (!opened.terminal) {
     std::fprintf(stderr, "heatsink: %s\n", opened.error.c_str());

@@ -274,13 +274,10 @@ TEST_F(SaveLoad, FileThatCannotBeReadFromTheLoadFirstPromptEndsAtTheMethodMenuWi
     std::string_view message;
   };
   const Case cases[] = {
-      {"MISSING", "File not found"},
-      {"DIR", "Path/File access error"},
-      {"SHORT", "Input past end of file"},
-      {"GAP", "Illegal function call"},
-      {"HUGE", "Overflow"},
-      {"METHOD9", "Illegal function call"},
-      {"LARGE", "Illegal function call"},
+      {"MISSING", "File not found"},        {"nodir/MISSING", "Path not found"},
+      {"DIR", "Path/File access error"},    {"SHORT", "Input past end of file"},
+      {"GAP", "Illegal function call"},     {"HUGE", "Overflow"},
+      {"METHOD9", "Illegal function call"}, {"LARGE", "Illegal function call"},
       {"SHORTD", "Input past end of file"},
   };
   for (Method method : {Method::A, Method::D}) {

@@ -184,6 +184,19 @@ std::vector<Case> Cases(const std::function<std::optional<std::string>(const cha
                    .way = SaveWay::WriteInPlace,
                    .same_inode = true,
                    .run_as = RunAs::OtherUser});
+  cases.push_back({.what = "another owner's file that this user may write is written in place",
+                   .prepare =
+                       [] {
+                         if (auto why = NeedRoot("only root gives a file away")) return why;
+                         Write("here/F.USR", kOld, 0664);
+                         ::chown("here/F.USR", 0, kNobody);
+                         ::chmod("here", 0777);
+                         return std::optional<std::string>();
+                       },
+                   .way = SaveWay::WriteInPlace,
+                   .mode = 0664,
+                   .same_inode = true,
+                   .run_as = RunAs::OtherUser});
   cases.push_back({.what = "file owned by another user keeps its owner",
                    .prepare =
                        [] {
@@ -218,7 +231,7 @@ std::vector<Case> Cases(const std::function<std::optional<std::string>(const cha
                        },
                    .error = error::kDiskFull,
                    .way = SaveWay::WriteInPlace,
-                   .content = kLine.substr(0, 8) + kOld.substr(8),  // reported, not all-or-nothing
+                   .content = kOld,  // the bytes written over are put back
                    .same_inode = true,
                    .file_size_limit = 8});
   cases.push_back({.what = "full file system (ENOSPC)",
@@ -269,8 +282,13 @@ TEST_F(SaveDecision, EveryCaseLeavesWhatItShould) {
           EXPECT_EQ(plan.error(), c.error == error::kDiskFull ? 0 : c.error);
           if (plan) {
             EXPECT_EQ(static_cast<int>(plan.value().way), static_cast<int>(c.way));
-            EXPECT_EQ(plan.value().target,
-                      c.written == "here/F.USR" ? c.path : "here/../" + c.written);
+            // Where the kernel found the file; a name with nothing there yet is
+            // the name itself (the kernel follows a dangling link at the save).
+            if (before.st_ino != 0) {
+              EXPECT_TRUE(std::filesystem::equivalent(plan.value().target, c.written));
+            } else {
+              EXPECT_EQ(plan.value().target, c.path);
+            }
           }
         }
         EXPECT_EQ(SaveInChild(c, options), c.error);

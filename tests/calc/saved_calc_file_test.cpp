@@ -138,6 +138,8 @@ TEST_F(SavedCalcFile, BadFilesAreRefusedWithTheirErrorNumber) {
   std::filesystem::create_directory("dir.USR");
   const Case cases[] = {
       {"missing.USR", "", error::kFileNotFound},
+      {"nodir/missing.USR", "", error::kPathNotFound},
+      {"dir.USR/missing.USR", "", error::kFileNotFound},
       {"dir.USR", "", error::kPathFileAccessError},
       {"empty.USR", "", error::kInputPastEndOfFile},
       {"short.USR", "1,125,25,30,1.5,.5,1.33,0\r\n", error::kInputPastEndOfFile},

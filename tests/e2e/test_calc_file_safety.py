@@ -13,6 +13,7 @@ import shlex
 import shutil
 import signal
 import struct
+import subprocess
 import tempfile
 import time
 import fcntl
@@ -89,6 +90,62 @@ def test_protected_file_is_refused_and_a_link_stays_a_link(binary):
         assert sorted(os.listdir(work)) == ["KEEP.USR", "LNK.USR", "real"], os.listdir(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def test_planted_link_is_refused_and_an_acl_is_kept(binary):
+    """Root saves in a sticky directory where nobody planted EVIL.USR, a link
+    to root's file, under fs.protected_symlinks=1; and over a file with an ACL."""
+    if os.geteuid() != 0:
+        raise harness.Skip("needs root to give a link to another user")
+    if shutil.which("setfacl") is None:
+        raise harness.Skip("no setfacl (tools/ensure-tools.sh installs acl)")
+    knob = "/proc/sys/fs/protected_symlinks"
+    try:
+        with open(knob) as f:
+            was = f.read().strip()
+        with open(knob, "w") as f:
+            f.write("1")
+    except OSError as error:
+        raise harness.Skip(f"cannot set {knob}: {error}")
+    work = tempfile.mkdtemp(prefix="heatsink-planted-")
+    victim = os.path.join(tempfile.gettempdir(), os.path.basename(work) + ".victim")
+    try:
+        os.chmod(work, 0o1777)
+        with open(victim, "wb") as f:
+            f.write(b"old\r\n")
+        os.symlink(victim, os.path.join(work, "EVIL.USR"))
+        os.lchown(os.path.join(work, "EVIL.USR"), 65534, 65534)
+        guarded = os.path.join(work, "ACL.USR")
+        with open(guarded, "wb") as f:
+            f.write(b"old\r\n")
+        subprocess.run(["setfacl", "-m", "u:1234:rw,g::r", guarded], check=True)
+        acl_before = subprocess.run(["getfacl", "-cp", guarded], capture_output=True,
+                                    text=True, check=True).stdout
+        with Pane(binary, cwd=work) as p:
+            p.wait_for("HEATSINK SELECTION PROGRAM")
+            p.send(TO_RESULT_MENU_A)
+            p.wait_for("SELECT:", row=22)
+            p.send("sEVIL")
+            p.key("Enter")
+            p.wait_for("FILE NOT SAVED: Permission denied", row=24)
+            p.send("sACL")
+            p.key("Enter")
+            p.wait_gone("FILE NOT SAVED")
+            p.leave_from_result_menu()
+        with open(victim, "rb") as f:
+            assert f.read() == b"old\r\n"
+        with open(guarded, "rb") as f:
+            assert f.read() == LINE_A
+        acl_after = subprocess.run(["getfacl", "-cp", guarded], capture_output=True,
+                                   text=True, check=True).stdout
+        assert acl_after == acl_before, (acl_before, acl_after)
+        assert "user:1234:rw-" in acl_after, acl_after
+    finally:
+        with open(knob, "w") as f:
+            f.write(was)
+        shutil.rmtree(work, ignore_errors=True)
+        if os.path.exists(victim):
+            os.unlink(victim)
 
 
 def _start_in_pty(binary, cwd):
@@ -170,6 +227,85 @@ def test_saves_killed_at_random_moments_leave_only_whole_files(binary):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def _kill_storm(binary, work, rounds, whole_group):
+    """Saves killed with SIGKILL at random moments, the program alone or its
+    whole process group (a save's helper too, as `kill -9 %1` does). How
+    many kills left a temporary file (each run's saves clear the last's)."""
+    rng = random.Random(4321)
+    leaving = 0
+    for _ in range(rounds):
+        pid, master = _start_in_pty(binary, work)
+        try:
+            os.write(master, TO_RESULT_MENU_A.encode())
+            _read_until(master, b"SELECT:")
+            os.write(master, "".join(f"sK{rng.randrange(3)}\r" for _ in range(10)).encode())
+            time.sleep(rng.uniform(0, 0.03))
+            os.kill(-pid if whole_group else pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            _wait_terminal_closed(master)
+        finally:
+            os.close(master)
+        leaving += bool(_temporaries(work))
+    return leaving
+
+
+def _save_once(binary, work):
+    pid, master = _start_in_pty(binary, work)
+    try:
+        os.write(master, (TO_RESULT_MENU_A + "sK0\rxxx").encode())
+        _wait_terminal_closed(master, timeout=5.0)
+    finally:
+        os.close(master)
+    _, status = os.waitpid(pid, 0)
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status
+
+
+def _temporaries(work):
+    return [n for n in os.listdir(work) if n.startswith(".heatsink-")]
+
+
+def _storm_then_save(binary, work, whole_group):
+    leaving = _kill_storm(binary, work, 40, whole_group)
+    _save_once(binary, work)
+    assert _temporaries(work) == [], _temporaries(work)
+    for name in os.listdir(work):
+        with open(os.path.join(work, name), "rb") as f:
+            assert f.read() == LINE_A, name
+    print(f"     {leaving} of 40 kills left a temporary file; none is left after the next save")
+
+
+def test_whole_group_killed_leaves_nothing_after_the_next_save(binary):
+    work = tempfile.mkdtemp(prefix="heatsink-group-")
+    try:
+        _storm_then_save(os.path.abspath(binary), work, whole_group=True)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_killed_saves_without_unnamed_temporaries_leave_nothing_after_the_next_save(binary):
+    """On a FUSE file system (bindfs), which has no O_TMPFILE: every
+    temporary file has a name from the start."""
+    if os.geteuid() != 0:
+        raise harness.Skip("needs root to mount a FUSE file system")
+    if shutil.which("bindfs") is None or not os.path.exists("/dev/fuse"):
+        raise harness.Skip("no bindfs or no /dev/fuse (tools/ensure-tools.sh installs bindfs)")
+    base = tempfile.mkdtemp(prefix="heatsink-fuse-")
+    under, work = os.path.join(base, "under"), os.path.join(base, "mnt")
+    os.mkdir(under)
+    os.mkdir(work)
+    mounted = False
+    try:
+        done = subprocess.run(["bindfs", under, work], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise harness.Skip(f"bindfs cannot mount here: {done.stderr.strip()}")
+        mounted = True
+        _storm_then_save(os.path.abspath(binary), work, whole_group=False)
+    finally:
+        if mounted:
+            subprocess.run(["fusermount3", "-u", "-z", work], capture_output=True)
+        shutil.rmtree(base, ignore_errors=True)
+
+
 def test_accented_name_is_utf8_on_disk_and_loads_back(binary):
     work = tempfile.mkdtemp(prefix="heatsink-utf8-")
     try:
@@ -207,5 +343,8 @@ def test_accented_name_is_utf8_on_disk_and_loads_back(binary):
 if __name__ == "__main__":
     harness.main([test_file_size_limit_is_reported_and_the_program_goes_on,
                   test_protected_file_is_refused_and_a_link_stays_a_link,
+                  test_planted_link_is_refused_and_an_acl_is_kept,
                   test_saves_killed_at_random_moments_leave_only_whole_files,
+                  test_whole_group_killed_leaves_nothing_after_the_next_save,
+                  test_killed_saves_without_unnamed_temporaries_leave_nothing_after_the_next_save,
                   test_accented_name_is_utf8_on_disk_and_loads_back])

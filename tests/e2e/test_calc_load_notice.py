@@ -45,6 +45,17 @@ def test_missing_file_from_the_load_first_prompt(binary):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def test_missing_directory_is_a_missing_path_as_for_a_save(binary):
+    work = _in_dir_with({})
+    try:
+        with Pane(binary, cwd=work) as p:
+            p.to_method_menu()
+            _load_first(p, "1", "nodir/x")
+            p.wait_for("FILE NOT LOADED: Path not found", row=24)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def test_damaged_file_from_the_a_to_c_result_menu_keeps_the_calculation(binary):
     work = _in_dir_with({"BAD.USR": b"1,125,25,3\r\n"})
     try:
@@ -106,5 +117,6 @@ def test_damaged_files_for_method_d(binary):
 
 if __name__ == "__main__":
     harness.main([test_missing_file_from_the_load_first_prompt,
+                  test_missing_directory_is_a_missing_path_as_for_a_save,
                   test_damaged_file_from_the_a_to_c_result_menu_keeps_the_calculation,
                   test_damaged_files_for_method_d])

@@ -51,6 +51,19 @@ def test_text_that_cannot_be_written_is_a_failure(binary):
     assert b"heatsink: cannot write the usage text: No space left on device" in done.stderr
 
 
+def test_text_into_a_closed_pipe_is_a_failure(binary):
+    # `heatsink --version | head -c0`: the reader has gone before the write.
+    for argument, text in (("--version", b"version"), ("--help", b"usage")):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            done = answer(binary, argument, stdout=write_end)
+        finally:
+            os.close(write_end)
+        assert done.returncode == 1, done
+        assert b"heatsink: cannot write the " + text + b" text: Broken pipe" in done.stderr, done
+
+
 def test_in_a_terminal_modes_stay_as_they_were(binary):
     for argument, first_line, last_line in (
             ("--help", "Usage: heatsink [--help | --version]", "See man heatsink."),
@@ -77,5 +90,6 @@ def test_other_arguments_start_the_program(binary):
 if __name__ == "__main__":
     harness.main([test_version_line_from_project_version, test_help_text_without_a_terminal,
                   test_text_that_cannot_be_written_is_a_failure,
+                  test_text_into_a_closed_pipe_is_a_failure,
                   test_in_a_terminal_modes_stay_as_they_were,
                   test_other_arguments_start_the_program])

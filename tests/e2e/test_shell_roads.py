@@ -2,6 +2,8 @@
 pages, the method menu and the way out, in an 80x25 tmux pane."""
 
 import os
+import re
+import signal
 import stat
 
 import harness
@@ -116,8 +118,86 @@ def test_missing_selector_shows_notice_and_x_still_works(binary):
         assert p.exit_status() == 0
 
 
+def _foreign_elf():
+    """The opening of an ELF program for a processor this one is not."""
+    machine = 183 if os.uname().machine in ("x86_64", "i686") else 62
+    return b"\x7fELF\x02\x01\x01" + bytes(9) + bytes([2, 0, machine, 0]) + bytes(44)
+
+
+def test_selector_that_is_no_program_comes_back_to_the_notice(binary):
+    for what, data in (("empty", b""), ("for another processor", _foreign_elf())):
+        with Pane(binary) as p:
+            script = os.path.join(p.workdir, "selector")
+            with open(script, "wb") as f:
+                f.write(data)
+            os.chmod(script, stat.S_IRWXU)
+            p.past_start_screens()
+            p.send("2")
+            p.wait_for("YOU ARE IN ERROR..PLEASE REDO", row=23)
+            p.send("x")
+            assert p.exit_status() == 0, what
+
+
+def _status_field(pid, name):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return int(line.split()[1], 16)
+    raise AssertionError(f"no {name} in /proc/{pid}/status")
+
+
+SIGCHLD_BIT = 1 << (signal.SIGCHLD - 1)
+SIGXFSZ_BIT = 1 << (signal.SIGXFSZ - 1)
+SIGUSR2_BIT = 1 << (signal.SIGUSR2 - 1)
+
+
+def test_signals_known_at_start_and_given_back_to_selector(binary):
+    """Started with SIGCHLD ignored and SIGUSR2 blocked: the program runs with
+    SIGCHLD at its default and SIGXFSZ ignored, and `selector` gets what the
+    program got."""
+    binary = os.path.abspath(binary)
+    p = Pane("/usr/bin/python3")
+    wrapper = os.path.join(p.workdir, "start")
+    with open(wrapper, "w") as f:
+        f.write("import os, signal\n"
+                "signal.signal(signal.SIGCHLD, signal.SIG_IGN)\n"
+                "for s in (signal.SIGPIPE, signal.SIGXFSZ):\n"
+                "    signal.signal(s, signal.SIG_DFL)\n"
+                "signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGUSR2])\n"
+                "with open('status.at.start', 'w') as out:\n"
+                "    out.write(open('/proc/self/status').read())\n"
+                f"os.execv({binary!r}, [{binary!r}])\n")
+    selector = os.path.join(p.workdir, "selector")
+    with open(selector, "w") as f:
+        f.write("#!/usr/bin/env -S grep -E ^Sig(Ign|Blk) /proc/self/status\n")
+    os.chmod(selector, stat.S_IRWXU)
+    p.args = [wrapper]
+    with p:
+        p.past_start_screens()
+        with open(p.pid_file) as f:
+            shell = f.read().strip()
+        pid = next(c for c in harness._children(shell)
+                   if os.path.realpath(f"/proc/{c}/exe") == os.path.realpath(binary))
+        ignored = _status_field(pid, "SigIgn")
+        assert not ignored & SIGCHLD_BIT, "SIGCHLD still ignored"
+        assert ignored & SIGXFSZ_BIT, "SIGXFSZ not ignored"
+        p.send("2")
+        assert p.exit_status() == 0
+        rows = p.wait_for("SigIgn:")
+        # The output starts where the main menu left the cursor.
+        shown = {m[0]: int(m[1], 16) for m in re.findall(r"(Sig\w+):\s+([0-9a-f]+)", "\n".join(rows))}
+        with open(os.path.join(p.workdir, "status.at.start")) as f:
+            at_start = dict(re.findall(r"(Sig\w+):\s+([0-9a-f]+)", f.read()))
+        assert int(at_start["SigIgn"], 16) & SIGCHLD_BIT
+        assert int(at_start["SigBlk"], 16) == SIGUSR2_BIT
+        for field in ("SigIgn", "SigBlk"):
+            assert shown[field] == int(at_start[field], 16), (field, rows)
+
+
 if __name__ == "__main__":
     harness.main([test_start_screens_and_main_menu, test_tutorial_road_and_back,
                   test_exit_restores_terminal_and_leaves_menu, test_menu_ignores_keys_without_meaning,
                   test_selector_receives_arguments_and_environment,
-                  test_missing_selector_shows_notice_and_x_still_works])
+                  test_missing_selector_shows_notice_and_x_still_works,
+                  test_selector_that_is_no_program_comes_back_to_the_notice,
+                  test_signals_known_at_start_and_given_back_to_selector])

@@ -216,7 +216,8 @@ def test_signal_ends_at_once_while_output_is_blocked(binary):
             done, status = os.waitpid(pid, os.WNOHANG)
             status = status if done else None
             time.sleep(0.005)
-        assert status is not None and time.time() - start < 0.1, "still running"
+        # Within 100 ms, plus the 100 ms the terminal is given to take the reset.
+        assert status is not None and time.time() - start < 0.2, "still running"
         assert os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGTERM, status
         # The settings are given back (on Linux the master reports the slave's).
         fresh_master, fresh_slave = pty.openpty()

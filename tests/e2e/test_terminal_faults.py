@@ -2,9 +2,16 @@
 sequences split across reads, resize storms, signals at every kind of wait,
 and a terminal that goes away."""
 
+import errno
+import fcntl
 import os
+import pty
+import select
 import signal
+import struct
 import subprocess
+import sys
+import termios
 import time
 
 import harness
@@ -105,6 +112,97 @@ def test_signals_at_every_wait(binary):
             _signal_at(binary, sig, there)
 
 
+# The kernel's rt_sigaction, by processor: how a wrapper gives signals 32 and
+# 33 their default action (the C library refuses to, and GNU make starts its
+# commands with them ignored, which the program would rightly keep).
+RT_SIGACTION = {"x86_64": 13, "aarch64": 134}
+DEFAULT_32_33 = """import ctypes, os, sys
+libc = ctypes.CDLL(None, use_errno=True)
+for sig in (32, 33):
+    if libc.syscall({call}, sig, ctypes.create_string_buffer(64), None, 8) != 0:
+        sys.exit(125)
+os.execv({binary!r}, [{binary!r}])
+"""
+
+
+def test_signals_the_c_library_keeps_restore_the_terminal(binary):
+    # 32 and 33 lie below glibc's SIGRTMIN; by default they end a process too.
+    call = RT_SIGACTION.get(os.uname().machine)
+    if call is None:
+        raise harness.Skip(f"no rt_sigaction number known for {os.uname().machine}")
+    binary = os.path.abspath(binary)
+    for sig in (32, 33):
+        p = Pane(sys.executable)
+        wrapper = os.path.join(p.workdir, "defaults")
+        with open(wrapper, "w") as f:
+            f.write(DEFAULT_32_33.format(call=call, binary=binary))
+        p.args = [wrapper]
+        with p:
+            p.past_start_screens()
+            with open(p.pid_file) as f:
+                shell = f.read().strip()
+            pid = next(c for c in harness._children(shell)
+                       if os.path.realpath(f"/proc/{c}/exe") == os.path.realpath(binary))
+            os.kill(pid, sig)
+            assert p.exit_status(timeout=1.5) == 128 + sig
+            before, after = p.stty()
+            assert before == after, sig
+            assert p.cursor()[2], f"cursor hidden after signal {sig}"
+
+
+RESET = b"\x1b[0m\x1b[0 q\x1b[?25h"
+
+
+def _set_size(fd, cols, rows):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
+def test_blocked_terminal_later_reads_a_complete_reset(binary):
+    binary = os.path.abspath(binary)
+    pid, master = pty.fork()
+    if pid == 0:
+        try:
+            _set_size(1, 80, 25)
+            os.execve(binary, [binary], {"TERM": "xterm", "PATH": "/usr/bin:/bin"})
+        finally:
+            os._exit(127)
+    try:
+        seen = b""
+        while b"HEATSINK SELECTION PROGRAM" not in seen:
+            select.select([master], [], [], 2.0)
+            seen += os.read(master, 65536)
+        # The terminal stops reading; every resize repaints the whole screen
+        # until the program's writes find no room.
+        for i in range(120):
+            _set_size(master, 100 if i % 2 == 0 else 80, 30 if i % 2 == 0 else 25)
+            time.sleep(0.004)
+        start = time.time()
+        os.kill(pid, signal.SIGTERM)
+        time.sleep(0.03)  # the terminal catches up within the program's wait
+        out = b""
+        while True:
+            ready, _, _ = select.select([master], [], [], 2.0)
+            if not ready:
+                break
+            try:
+                chunk = os.read(master, 65536)
+            except OSError as error:
+                if error.errno == errno.EIO:
+                    break
+                raise
+            if not chunk:
+                break
+            out += chunk
+        _, status = os.waitpid(pid, 0)
+        took = time.time() - start
+    finally:
+        os.close(master)
+    assert os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGTERM, status
+    assert took < 0.6, took
+    assert len(out) > 4096, "the terminal was never blocked"
+    assert RESET in out[-64:], out[-64:]
+
+
 def test_stop_gives_the_terminal_back_and_continue_resumes(binary):
     with Pane(binary) as p:
         _to_tj_prompt(p)
@@ -159,5 +257,7 @@ def test_closed_terminal_ends_without_spinning(binary):
 if __name__ == "__main__":
     harness.main([test_type_ahead_is_taken_in_order, test_split_sequences_decode,
                   test_resize_storm_while_typing, test_signals_at_every_wait,
+                  test_signals_the_c_library_keeps_restore_the_terminal,
+                  test_blocked_terminal_later_reads_a_complete_reset,
                   test_stop_gives_the_terminal_back_and_continue_resumes,
                   test_closed_terminal_ends_without_spinning])

@@ -49,6 +49,45 @@ TEST_F(HandOverTest, ScriptWithoutInterpreterLineRunsInTheShell) {
   EXPECT_EQ(Read("seen"), "one|two words|seen\n");
 }
 
+// The opening of an ELF program for a processor this one is not.
+std::string ForeignElf() {
+#if defined(__x86_64__) || defined(__i386__)
+  constexpr char kMachine = static_cast<char>(183);  // AArch64
+#else
+  constexpr char kMachine = 62;  // x86-64
+#endif
+  std::string elf(
+      "\x7f"
+      "ELF\x02\x01\x01",
+      7);
+  elf.resize(64, '\0');
+  elf[16] = 2;  // an executable
+  elf[18] = kMachine;
+  return elf;
+}
+
+// Files the system refuses to run that are no scripts either: the shell
+// must not read them, whatever their bytes spell.
+TEST_F(HandOverTest, FileThatIsNoScriptIsNotRunByTheShell) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"for another processor", ForeignElf() + "\necho ran > ran\n"},
+      {"damaged", std::string("echo ran > ran\n\0\x01\x02", 18)},
+      {"cut short after its magic",
+       "\x7f"
+       "ELF\necho ran > ran\n"},
+  };
+  for (const Case& c : cases) {
+    WriteProgram("selector", c.bytes);
+    EXPECT_EQ(RunInChild("./selector"), 100 + ENOEXEC) << c.what;
+    EXPECT_FALSE(std::filesystem::exists("ran")) << c.what;
+  }
+}
+
 TEST_F(HandOverTest, ProgramThatCannotStartComesBackWithTheReason) {
   struct Case {
     const char* text;

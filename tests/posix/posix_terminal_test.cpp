@@ -387,9 +387,9 @@ TEST_F(PosixTerminalTest, EndingSignalActsAtOnceWhileOutputIsBlocked) {
   EXPECT_TRUE(stuck);
   EXPECT_EQ(signo, SIGTERM);
   EXPECT_LT(acted - sent, std::chrono::milliseconds(100));
-  // Giving the terminal up does not wait for the output either.
+  // Giving the terminal up waits for the output 100 ms at most.
   EXPECT_TRUE(terminal->Restore());
-  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(200));
   termios after{};
   ASSERT_EQ(tcgetattr(pty_.slave(), &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
