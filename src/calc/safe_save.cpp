@@ -541,7 +541,9 @@ void PutBack(int fd, const std::optional<std::string>& old, off_t old_size, std:
     const bool grew = static_cast<off_t>(covered) > old_size;
     if (rewritten && (!grew || ::ftruncate(fd, old_size) == 0)) return;
   }
-  (void)::ftruncate(fd, 0);
+  // Nothing is left to try when even this fails; the save reports its
+  // first failure either way.
+  if (::ftruncate(fd, 0) != 0) return;
 }
 
 // The road that cannot be all-or-nothing: the whole new record is written
