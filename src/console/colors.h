@@ -51,5 +51,19 @@ inline constexpr ColorSetting kBlack{0, 0};
 inline constexpr ColorSetting kWhiteForeground{15, std::nullopt};
 inline constexpr ColorSetting kBlackForeground{0, std::nullopt};
 
+// The selector's candidate page
+// Light grey on black: the sink's metal in its profile.
+inline constexpr ColorSetting kProfileMetal{7, 0};
+// Bright white on black: the profile's dimensions, fin count, break mark and its page.
+inline constexpr ColorSetting kProfileLabel{15, 0};
+// Light grey on black: the speed plot's axes, their figures and units, and the page around them.
+inline constexpr ColorSetting kPlotAxis{7, 0};
+// Bright yellow on black: the plot's points where the sink falls short of the requirement.
+inline constexpr ColorSetting kPlotCurve{14, 0};
+// Bright green on black: the points and curve where it meets it, and the speed it does so from.
+inline constexpr ColorSetting kPlotMeets{10, 0};
+// Bright red on black: the requirement's line and figure, and the note that it is not met.
+inline constexpr ColorSetting kPlotRequirement{12, 0};
+
 }  // namespace color
 }  // namespace heatsink
