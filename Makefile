@@ -108,6 +108,7 @@ install: build
 # build-package/heatsink_<version>_<arch>.deb, checked with lintian by CI.
 package: tools-package
 	cmake -S . -B build-package -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None -DHEATSINK_TESTS=OFF $(WERROR) \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	cmake --build build-package -j $(JOBS)

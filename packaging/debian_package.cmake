@@ -31,11 +31,11 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DO
 # A stripped install (the package's) also drops the compiler's notes, as
 # Debian's own packages do.
 if(CMAKE_STRIP)
-  foreach(program heatsink selector)
+  foreach(program ${CMAKE_INSTALL_BINDIR}/heatsink lib/heatsink/selector)
     install(CODE "
       if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
           COMMAND_ERROR_IS_FATAL ANY)
       endif()")
   endforeach()

@@ -3,6 +3,7 @@
 // remember between uses. One instance, owned by main and passed to screens.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ struct Session {
   CalcState calc;
   EntryFields entries;
   InterfaceDialogMemory dialog;
-  // Where `selector` is looked for; the current directory.
+  // Where `selector` is; when find_selector is set, it says so afresh each
+  // time option 2 is chosen (a ./selector made meanwhile wins).
   std::string selector_path = "./selector";
+  std::function<std::string()> find_selector;
 };
 
 }  // namespace heatsink

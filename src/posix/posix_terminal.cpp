@@ -257,7 +257,7 @@ Failure CheckTerminals(int in_fd, int out_fd) {
                              : !isatty(out_fd) ? "standard output"
                                                : nullptr;
   if (not_terminal != nullptr)
-    return std::string("heatsink needs a terminal, but its ") + not_terminal + " is not a terminal";
+    return std::string(not_terminal) + " is not a terminal, and the screen needs one";
   if (g_open) return std::string("the terminal is already in use");
   return std::nullopt;
 }

@@ -90,6 +90,7 @@ Next MainMenu(Session& session, int arg) {
       // whatever handler is in force, the notice goes behind the prompt and
       // the menu keeps waiting.
       try {
+        if (session.find_selector) session.selector_path = session.find_selector();
         CheckSelector(session.selector_path);
       } catch (const RunTimeError&) {
         PrintErrorTrapLine(console);

@@ -3,8 +3,10 @@ pages, the method menu and the way out, in an 80x25 tmux pane."""
 
 import os
 import re
+import shutil
 import signal
 import stat
+import tempfile
 
 import harness
 from harness import Pane
@@ -109,13 +111,21 @@ def test_selector_receives_arguments_and_environment(binary):
 
 
 def test_missing_selector_shows_notice_and_x_still_works(binary):
-    with Pane(binary) as p:
-        p.past_start_screens()
-        p.send("2")
-        rows = p.wait_for("YOU ARE IN ERROR..PLEASE REDO")
-        assert rows[22].rstrip() == " " * 29 + "SELECT DESIRED OPTION YOU ARE IN ERROR..PLEASE REDO"
-        p.send("x")
-        assert p.exit_status() == 0
+    # A copy of the program alone: none beside it, none in the current directory.
+    alone = tempfile.mkdtemp(prefix="heatsink-alone-")
+    try:
+        copy = os.path.join(alone, "heatsink")
+        shutil.copy2(binary, copy)
+        with Pane(copy) as p:
+            p.past_start_screens()
+            p.send("2")
+            rows = p.wait_for("YOU ARE IN ERROR..PLEASE REDO")
+            assert rows[22].rstrip() == \
+                " " * 29 + "SELECT DESIRED OPTION YOU ARE IN ERROR..PLEASE REDO"
+            p.send("x")
+            assert p.exit_status() == 0
+    finally:
+        shutil.rmtree(alone, ignore_errors=True)
 
 
 def _foreign_elf():

@@ -1,0 +1,23 @@
+// Where the sibling program is: heatsink and selector start each other.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace heatsink {
+
+// The directory of the running program's own file (/proc/self/exe), with a
+// trailing slash; empty when the system does not say.
+std::string OwnDirectory();
+
+// `selector` for option 2: ./selector when there is one (a user's own keeps
+// working), else the one beside this program, else the one installed with
+// it (../lib/heatsink/ from this program's directory, or library_dir); else
+// ./selector again, so that the notice names it.
+std::string FindSelector(std::string_view library_dir);
+
+// `heatsink` for selector's way back: the one beside selector, else the first
+// on the PATH; empty when there is none.
+std::string FindCalculator();
+
+}  // namespace heatsink
