@@ -1,7 +1,8 @@
 // The sizing engine's speed: rating one geometry, and a search over the
 // whole grid where nothing meets the requirement (every extrusion rated),
-// beside one that stops early. Each figure is a median, with its target;
-// the search must also give the same ranked list at every run.
+// beside one that stops early; and selector's list screen from the form's
+// last answer to the list presented. Each figure is a median, with its
+// target; the search must also give the same ranked list at every run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "figures.h"
+#include "posix/terminfo_caps.h"
+#include "selector/selector_screens.h"
 #include "sizing/materials.h"
 #include "sizing/rating.h"
 #include "sizing/search.h"
+#include "terminal/frame_painter.h"
 
 namespace heatsink::bench {
 namespace {
@@ -27,6 +32,7 @@ using sizing::StillAir;
 constexpr double kMm = 1e-3;
 constexpr double kRatingLimitMicroseconds = 20;
 constexpr double kSearchLimitMilliseconds = 100;
+constexpr double kListLimitMilliseconds = 150;
 
 sizing::PlateFinSink Sink() {
   return {100 * kMm,
@@ -142,6 +148,55 @@ void RecordSearches() {
   Record("--select runs whose list differed from the first", differing, "runs", 0);
 }
 
+// Paints each frame as the terminal edition does on xterm-256color, and
+// ends the list screen's run at its first wait for a key: by then the list
+// is searched, drawn and its bytes made.
+class FirstWaitTerminal final : public Terminal {
+ public:
+  struct Presented {};
+  FirstWaitTerminal()
+      : painter_(CursorDialect::kDecscusr, ReadTerminalCaps("xterm-256color", false, false)) {
+    painter_.SetWindowSize(Screen::kCols, Screen::kRows);
+  }
+  void Present(const Screen& screen, CursorShape cursor) override {
+    bytes_ += painter_.Paint(screen, cursor).size();
+  }
+  Key ReadKey() override { throw Presented{}; }
+  std::optional<Key> PollKey() override { return std::nullopt; }
+  void DiscardTypeAhead() override {}
+  void Bell() override {}
+  void Pause(int) override {}
+
+ private:
+  FramePainter painter_;
+  std::size_t bytes_ = 0;
+};
+
+// From the form's last answer to the complete list on the screen: the
+// search and the drawing of the first page, as the list screen does them.
+void RecordListTime() {
+  const struct {
+    const char* name;
+    sizing::Requirement need;
+  } cases[] = {
+      {"form to list on screen, still air, 1.5 C/W", Need(1.5, StillAir{})},
+      {"form to list on screen, 1 m/s, none meets", Need(0.01, ForcedAir{1})},
+  };
+  for (const auto& c : cases) {
+    const double seconds = MedianSeconds(11, [&] {
+      FirstWaitTerminal terminal;
+      Console console(terminal);
+      selector::SelectorSession session(console);
+      session.requirement = c.need;
+      try {
+        selector::CandidateList(session, 0);
+      } catch (const FirstWaitTerminal::Presented&) {
+      }
+    });
+    Record(c.name, seconds * 1e3, "ms", kListLimitMilliseconds);
+  }
+}
+
 }  // namespace
 }  // namespace heatsink::bench
 
@@ -152,6 +207,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   heatsink::bench::RecordRatings();
   heatsink::bench::RecordSearches();
+  heatsink::bench::RecordListTime();
   const int missed = heatsink::bench::PrintFigures();
   std::printf("%d target(s) missed\n", missed);
   return 0;

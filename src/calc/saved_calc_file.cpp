@@ -57,7 +57,9 @@ class FieldReader {
 
 }  // namespace
 
-std::string SavedCalcFileName(std::string_view typed) {
+std::string SavedCalcFileName(std::string_view typed) { return TypedFileName(typed, ".USR"); }
+
+std::string TypedFileName(std::string_view typed, std::string_view extension) {
   std::string name;
   for (const char code : typed) {
     const auto byte = static_cast<unsigned char>(code);
@@ -69,7 +71,7 @@ std::string SavedCalcFileName(std::string_view typed) {
       name.append(kCp437Utf8[byte]);
     }
   }
-  name.append(".USR");
+  name.append(extension);
   return name;
 }
 

@@ -30,6 +30,8 @@ inline constexpr std::size_t kMaxSavedCalcBytes = 4096;
 // into UTF-8 ("caf\x82" is "café"), followed by ".USR". Nothing else is
 // added or changed; a NUL stays, so that the save or load refuses the name.
 std::string SavedCalcFileName(std::string_view typed);
+// The same rule with another extension (selector's saved candidates).
+std::string TypedFileName(std::string_view typed, std::string_view extension);
 
 // The record a save writes: Method first, then the values of the form.
 SavedCalc SavedCalcFromState(const CalcState& calc, bool method_d_form);

@@ -431,10 +431,14 @@ std::string_view ShortUsage() {
 }
 
 std::string_view UsageText() {
-  return "Usage: selector --rate --width MM --length MM --fin-height MM [OPTION]...\n"
+  return "Usage: selector\n"
+         "       selector --rate --width MM --length MM --fin-height MM [OPTION]...\n"
          "       selector --select --rsa-max C/W --power W [OPTION]...\n"
          "       selector --select --from-file NAME.USR [OPTION]...\n"
          "\n"
+         "Without arguments: the full screen (an 80x25 terminal), where the\n"
+         "requirement is typed or loaded from a saved calculation and the sinks that\n"
+         "meet it are listed; X ends it, H starts heatsink in its place.\n"
          "Sizes generic extruded plate-fin heat sinks from published heat-transfer\n"
          "correlations. --rate rates one sink; --select finds the smallest sinks of a\n"
          "grid of sizes whose sink-to-ambient resistance RΘsa meets a largest value.\n"
@@ -486,9 +490,9 @@ std::string_view UsageText() {
          "\n"
          "Options take their value as --width 40 or --width=40.\n"
          "Exit status: 0 with a result (also when no sink meets the requirement);\n"
-         "1 without arguments or when the output cannot be written; 2 for a bad\n"
-         "command line, a saved file that cannot be read, or a sink or requirement\n"
-         "the model refuses. --help shows this text, --version the version.\n"
+         "1 when the output cannot be written; 2 for a bad command line, a saved\n"
+         "file that cannot be read, or a sink or requirement the model refuses (the\n"
+         "full screen: as heatsink's). --help shows this text, --version the version.\n"
          "See man selector.\n";
 }
 

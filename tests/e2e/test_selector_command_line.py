@@ -248,9 +248,12 @@ def project_version():
 
 
 def test_help_version_and_the_bare_command(binary):
+    # Without arguments it is the full screen, which needs a terminal.
     bare = run(binary)
-    assert bare.returncode == 1 and bare.stdout == b"", bare
-    assert bare.stderr.decode().startswith("Usage: selector --rate"), bare.stderr
+    assert bare.returncode == 2 and bare.stdout == b"", bare
+    assert bare.stderr.decode() == ("selector: standard input is not a terminal, and the screen "
+                                    "needs one (selector --help lists the commands for scripts)\n"), \
+        bare.stderr
 
     version = run(binary, "--version")
     assert version.returncode == 0 and version.stderr == b"", version
@@ -259,7 +262,7 @@ def test_help_version_and_the_bare_command(binary):
     help_ = run(binary, "--help")
     assert help_.returncode == 0 and help_.stderr == b"", help_
     text = help_.stdout.decode()
-    assert text.startswith("Usage: selector --rate"), text
+    assert text.startswith("Usage: selector\n       selector --rate"), text
     for option in ("--rate", "--select", "--json", "--width", "--length", "--fin-height", "--base",
                    "--fins", "--fin-thickness", "--material", "--finish", "--emissivity",
                    "--no-radiation", "--ambient", "--power", "--sink-rise", "--air",

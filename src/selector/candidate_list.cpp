@@ -1,0 +1,197 @@
+// The list of candidates: ten to a page, ranked by volume or mass, or the
+// closest ones and what would change them when none meets the requirement.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/cp437_text.h"
+#include "console/text_rows.h"
+#include "selector/candidate_figures.h"
+#include "selector/selector_screens.h"
+#include "sizing/materials.h"
+
+namespace heatsink::selector {
+namespace {
+
+constexpr int kHeadingRow = 4;
+constexpr int kFirstRow = 5;
+constexpr int kCountRow = 16;
+constexpr int kLegendRow = 21;
+constexpr int kKeysRow = 22;
+
+void Search(SelectorSession& session) {
+  session.search_failure.clear();
+  sizing::Outcome<sizing::Selection> found =
+      sizing::SelectPlateFins(*session.requirement, {session.rank, kListLength});
+  if (found) {
+    session.selection = std::move(found.value());
+  } else {
+    session.selection.reset();
+    session.search_failure = found.reason();
+  }
+}
+
+std::string Row(const sizing::Requirement& r, const sizing::Candidate& c, int number) {
+  const sizing::PlateFinSink& s = c.sink;
+  char text[128];
+  const std::string size = Mm(s.width) + " x " + Mm(s.length) + " x " + Mm(s.fin_height);
+  const std::string fins = std::to_string(s.fin_count) + " x " + Mm(s.fin_thickness);
+  const std::optional<double> tj = JunctionOf(r, c.rating.rsa);
+  std::snprintf(text, sizeof text, "%2d  %-15s %4s  %-8s %5s %6.0f %6s %6s %5.0f%%  %s", number,
+                size.c_str(), Mm(s.base_thickness).c_str(), fins.c_str(), Mm(c.rating.gap).c_str(),
+                c.rating.mass * 1e3, Figure(c.rating.rsa).c_str(), tj ? Figure(*tj).c_str() : "-",
+                MarginPercent(r, c.rating.rsa), Flags(c).c_str());
+  return text;
+}
+
+void DrawHeading(Console& console, const sizing::Requirement& r, std::string_view label) {
+  console.SetColor(color::kBlack);
+  console.ClearScreen();
+  console.SetColor(color::kHighlight);
+  console.CenterText(" HEATSINK SELECTION: THE CANDIDATES ", 1);
+  console.SetColor(color::kText);
+  console.MoveCursor(2, 1);
+  console.Print(Cp437(RequirementLine(r, label)));
+  console.MoveCursor(3, 1);
+  console.Print(Cp437Repeated("─", Screen::kCols));
+  console.MoveCursor(kHeadingRow, 1);
+  console.Print({{" #  W x L x H, mm   base  fins x t  gap  mass g   RΘsa  Tj °C  margin flags",
+                  color::kHighlight}});
+}
+
+void DrawKeys(Console& console, bool pages) {
+  console.SetColor(color::kText);
+  console.MoveCursor(kLegendRow, 1);
+  console.Print(Cp437("flags: R outside a correlation's range, S spreading over 30 % of RΘsa,"));
+  console.MoveCursor(kLegendRow + 1, 1);
+  console.Print(Cp437("       E fin efficiency below 70 %"));
+  console.MoveCursor(kKeysRow + 1, 1);
+  console.Print({{"[", color::kText},
+                 {"1", color::kHighlight},
+                 {"-", color::kText},
+                 {"0", color::kHighlight},
+                 {"] candidate  ", color::kText}});
+  if (pages)
+    console.Print({{"[", color::kText},
+                   {"N", color::kHighlight},
+                   {"]ext [", color::kText},
+                   {"P", color::kHighlight},
+                   {"]revious  ", color::kText}});
+  console.Print({{"[", color::kText},
+                 {"R", color::kHighlight},
+                 {"]ank  [", color::kText},
+                 {"C", color::kHighlight},
+                 {"]hange  [", color::kText},
+                 {"H", color::kHighlight},
+                 {"]eatsink  [", color::kText},
+                 {"X", color::kHighlight},
+                 {"] exit", color::kText}});
+}
+
+void DrawAdvice(Console& console, const SelectorSession& session) {
+  const sizing::Selection& s = *session.selection;
+  console.SetColor(color::kText);
+  console.MoveCursor(kCountRow, 1);
+  console.Print(Cp437("No sink in the room allowed meets it. The closest, lowest RΘsa first;"));
+  console.MoveCursor(kCountRow + 1, 1);
+  console.Print("what stops them:");
+  int row = kCountRow + 2;
+  std::vector<std::string> advice = s.limits;
+  if (session.requirement->finish.emissivity < sizing::DefaultFinish().emissivity)
+    advice.push_back("the finish: black anodising radiates more");
+  std::string line;
+  for (const std::string& limit : advice) {
+    const std::string item = (line.empty() ? "  " : "; ") + limit;
+    if (line.size() + item.size() > static_cast<std::size_t>(Screen::kCols) - 1) {
+      console.MoveCursor(row++, 1);
+      console.Print(Cp437(line));
+      line = "  " + limit;
+    } else {
+      line += item;
+    }
+    if (row > kLegendRow - 1) break;
+  }
+  if (!line.empty() && row <= kLegendRow - 1) {
+    console.MoveCursor(row, 1);
+    console.Print(Cp437(line));
+  }
+}
+
+}  // namespace
+
+SelectorNext CandidateList(SelectorSession& session, int page) {
+  Console& console = session.console;
+  if (!session.requirement) return GoTo(SelectorScreen::kForm);
+  session.errors.SetErrorTrap();
+  if (!session.selection && session.search_failure.empty()) Search(session);
+  const sizing::Requirement& r = *session.requirement;
+  DrawHeading(console, r, session.fields.clip_on ? "RΘca" : "RΘsa");
+
+  if (!session.selection) {
+    console.SetColor(color::kText);
+    console.MoveCursor(kCountRow, 1);
+    console.Print(Cp437("There is no heat sink that can solve this problem:"));
+    console.MoveCursor(kCountRow + 1, 1);
+    console.Print(Cp437(session.search_failure.substr(0, Screen::kCols - 1)));
+    console.MoveCursor(kKeysRow + 1, 1);
+    console.Print({{"[", color::kText},
+                   {"C", color::kHighlight},
+                   {"]hange  [", color::kText},
+                   {"H", color::kHighlight},
+                   {"]eatsink  [", color::kText},
+                   {"X", color::kHighlight},
+                   {"] exit", color::kText}});
+    for (;;) {
+      const std::string key = console.ReadChoiceKey();
+      if (key == "C") return GoTo(SelectorScreen::kForm);
+      if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
+      if (key == "X") return GoTo(SelectorScreen::kExit, 0);
+    }
+  }
+
+  const std::vector<sizing::Candidate>& list = session.selection->candidates;
+  const int pages = static_cast<int>((list.size() + kListPageSize - 1) / kListPageSize);
+  page = std::clamp(page, 0, std::max(pages - 1, 0));
+  const int first = page * kListPageSize;
+  const int shown = std::min(kListPageSize, static_cast<int>(list.size()) - first);
+  console.SetColor(color::kText);
+  for (int i = 0; i < shown; ++i) {
+    console.MoveCursor(kFirstRow + i, 1);
+    console.Print(Cp437(Row(r, list[static_cast<std::size_t>(first + i)], first + i + 1)));
+  }
+  if (session.selection->met) {
+    char count[120];
+    std::snprintf(count, sizeof count, "%zu%s that meet it, smallest %s first; page %d of %d",
+                  list.size(),
+                  list.size() >= static_cast<std::size_t>(kListLength) ? " (or more)" : "",
+                  session.rank == sizing::Rank::kMass ? "mass" : "volume", page + 1, pages);
+    console.MoveCursor(kCountRow, 1);
+    console.Print(count);
+  } else {
+    DrawAdvice(console, session);
+  }
+  DrawKeys(console, pages > 1);
+
+  for (;;) {
+    const std::string key = console.ReadChoiceKey();
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+      const int place = key[0] == '0' ? 9 : key[0] - '1';
+      if (place < shown) return GoTo(SelectorScreen::kCandidate, first + place);
+      continue;
+    }
+    if (key == "N" && page + 1 < pages) return GoTo(SelectorScreen::kList, page + 1);
+    if (key == "P" && page > 0) return GoTo(SelectorScreen::kList, page - 1);
+    if (key == "R") {
+      session.rank =
+          session.rank == sizing::Rank::kVolume ? sizing::Rank::kMass : sizing::Rank::kVolume;
+      session.selection.reset();
+      return GoTo(SelectorScreen::kList, 0);
+    }
+    if (key == "C") return GoTo(SelectorScreen::kForm);
+    if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
+    if (key == "X") return GoTo(SelectorScreen::kExit, 0);
+  }
+}
+
+}  // namespace heatsink::selector
