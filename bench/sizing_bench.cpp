@@ -13,7 +13,10 @@
 
 #include "console/console.h"
 #include "figures.h"
+#include "frame_file.h"
 #include "posix/terminfo_caps.h"
+#include "recording_terminal.h"
+#include "selector/selector_program.h"
 #include "selector/selector_screens.h"
 #include "sizing/materials.h"
 #include "sizing/rating.h"
@@ -197,10 +200,37 @@ void RecordListTime() {
   }
 }
 
+// A session of selector's full screen, its frames written for the ncurses
+// replay: the title, the form (defaults kept but the first three), the
+// list, its second page, a candidate's page with its plot, the list again,
+// and out. Returns false when it cannot be written.
+bool WriteSelectorFrames(const std::string& path) {
+  RecordingTerminal terminal;
+  terminal.KeepFrames(true);
+  terminal.Type(" N1.5\r30\r40\r1114\r\r\r\rNN1LX");
+  Console console(terminal);
+  selector::SelectorSession session(console);
+  try {
+    selector::RunSelectorScreens(session);
+  } catch (const TerminalEnded&) {
+    return false;  // the keys ran out before X: not the session meant
+  }
+  return WriteFrameFile(path, terminal.kept());
+}
+
 }  // namespace
 }  // namespace heatsink::bench
 
 int main(int argc, char** argv) {
+  // --selector-frames=FILE: only the session's frames, for the replay.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--selector-frames=", 0) == 0) {
+      if (heatsink::bench::WriteSelectorFrames(arg.substr(18))) return 0;
+      std::fprintf(stderr, "sizing_bench: the selector session could not be recorded\n");
+      return 1;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   benchmark::RunSpecifiedBenchmarks();
