@@ -7,8 +7,10 @@ the calculator, and X ends it with status 0 and the terminal as it was."""
 import os
 import re
 import shutil
+import signal
 import stat
 import tempfile
+import time
 
 import harness
 from harness import Pane
@@ -184,9 +186,39 @@ def test_selector_alone_ends_with_x_and_gives_the_terminal_back(binary):
         assert "HEATSINK SELECTION: THE CANDIDATES" in p.row(1)
 
 
+def test_signals_a_small_window_and_a_closed_terminal_as_in_the_calculator(binary):
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        with Pane(selector_of(binary)) as p:
+            to_form(p)
+            p.send("n")
+            p.wait_for("Largest RΘsa (°C/W) <", row=7)
+            pid = p.program_pid()
+            os.kill(pid, sig)
+            assert p.exit_status(timeout=1.5) == 128 + sig, sig
+            before, after = p.stty()
+            assert before == after, sig
+    with Pane(selector_of(binary), height=24) as p:
+        p.wait_for("Please enlarge the window to at least 80x25")
+        p.send("  ")  # dropped while the window is too small
+        time.sleep(0.3)
+        p.resize(80, 25)
+        p.wait_for("HEATSINK SELECTION", row=5)
+        p.send(" ")
+        p.wait_for("Load a saved calculation? (Y/N)", row=4)
+    with Pane(selector_of(binary)) as p:
+        to_form(p)
+        pid = p.program_pid()
+        p.tmux("kill-pane", "-t", "main")
+        deadline = time.time() + 3
+        while time.time() < deadline and harness.process_alive(pid):
+            time.sleep(0.05)
+        assert not harness.process_alive(pid), "selector outlived its terminal"
+
+
 if __name__ == "__main__":
     harness.main([test_option_2_reaches_our_selector_and_the_key_back_starts_the_calculator,
                   test_a_selector_of_the_users_own_still_wins,
                   test_no_selector_anywhere_shows_the_notice,
                   test_a_method_a_calculation_saved_then_loaded_lists_sinks_that_meet_it,
-                  test_selector_alone_ends_with_x_and_gives_the_terminal_back])
+                  test_selector_alone_ends_with_x_and_gives_the_terminal_back,
+                  test_signals_a_small_window_and_a_closed_terminal_as_in_the_calculator])
