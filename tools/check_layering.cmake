@@ -13,8 +13,9 @@ set(allowed_shell console flow calc interface shell)
 set(allowed_sizing sizing)
 # selector runs the calculator's saved files through the sizing model.
 set(allowed_selector console flow calc sizing selector)
-# The web back end builds the program the way shell/main.cpp does.
-set(allowed_web console terminal flow calc interface shell web)
+# The web back end builds the programs the way shell/main.cpp and
+# selector/main.cpp do.
+set(allowed_web console terminal flow calc interface shell selector web)
 # The entry point builds the POSIX back end and hands it to the screen loop.
 set(allowed_shell_main ${allowed_shell} terminal posix)
 set(allowed_selector_main ${allowed_selector} terminal posix)

@@ -247,7 +247,8 @@ performance.mark('heatsink:script-start');
   }
 
   function savedFiles() {
-    return FS.readdir(FILES_DIR).filter((n) => /\.USR$/i.test(n)).map((name) => {
+    // The calculator's saved calculations and selector's saved sinks.
+    return FS.readdir(FILES_DIR).filter((n) => /\.(USR|SNK)$/i.test(n)).map((name) => {
       const st = FS.stat(FILES_DIR + '/' + name);
       return { name, size: st.size, mtime: new Date(st.mtime) };
     }).filter((f) => FS.isFile(FS.stat(FILES_DIR + '/' + f.name).mode))

@@ -1,8 +1,10 @@
-// heatsink in a browser: the same screen loop as the terminal edition, on the
-// web back end. The page has mounted the browser's file store at the
-// working directory before this runs.
+// heatsink in a browser: the same screen loops as the terminal edition, on
+// the web back end, selector's included. The page mounts the browser's file
+// store at the working directory before the first key reaches the program.
 #include <emscripten.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <array>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "selector/selector_program.h"
 #include "shell/program.h"
 #include "web/web_terminal.h"
 
@@ -41,6 +44,49 @@ constexpr auto kGlyphTable = [] {
 // The console of the run, for the page's test view of the model.
 const heatsink::Console* g_console = nullptr;
 std::string g_dump;
+
+// selector is part of the page. The main menu hands over to a selector it
+// finds, so a file stands for it outside the file store (it is neither
+// kept nor listed).
+std::string PlaceSelector() {
+  constexpr const char* kStandIn = "/selector";
+  const int fd = ::open(kStandIn, O_WRONLY | O_CREAT, 0755);
+  if (fd >= 0) ::close(fd);
+  return kStandIn;
+}
+
+// Makes a console the one the test view shows, while it lives.
+struct ShownConsole {
+  explicit ShownConsole(const heatsink::Console& console) { g_console = &console; }
+  ~ShownConsole() { g_console = nullptr; }
+  ShownConsole(const ShownConsole&) = delete;
+  ShownConsole& operator=(const ShownConsole&) = delete;
+};
+
+// heatsink's screens, then selector's in their place after option 2, and
+// heatsink's again from the start after selector's key back, each on a
+// console of its own as a program started afresh has; the exit status of
+// the one that ends.
+int RunScreens(heatsink::WebTerminal& terminal) {
+  for (;;) {
+    {
+      heatsink::Console console(terminal);
+      const ShownConsole shown(console);
+      heatsink::Session session(console);
+      session.find_selector = PlaceSelector;
+      const heatsink::Ending ending = heatsink::RunProgram(session);
+      console.Present();
+      if (ending.kind != heatsink::Ending::Kind::HandOver) return ending.exit_status;
+    }
+    heatsink::Console console(terminal);
+    const ShownConsole shown(console);
+    heatsink::selector::SelectorSession session(console);
+    const heatsink::selector::SelectorEnding ending = RunSelectorScreens(session);
+    console.Present();
+    if (ending.kind != heatsink::selector::SelectorEnding::Kind::kBackToCalculator)
+      return ending.exit_status;
+  }
+}
 
 }  // namespace
 
@@ -75,19 +121,12 @@ EMSCRIPTEN_KEEPALIVE int heatsink_heap_in_use() { return static_cast<int>(mallin
 
 int main() {
   heatsink::WebTerminal terminal;
-  heatsink::Console console(terminal);
-  g_console = &console;
-  heatsink::Session session(console);
-  heatsink::Ending ending;
+  int exit_status = 0;
   try {
-    ending = heatsink::RunProgram(session);
+    exit_status = RunScreens(terminal);
   } catch (const heatsink::TerminalEnded& ended) {
-    terminal.Ended(ended.exit_status);
-    return ended.exit_status;
+    exit_status = ended.exit_status;
   }
-  console.Present();
-  // A browser cannot start `selector`, and the main menu only hands over
-  // when it finds one; should it ever, the run ends here like an exit.
-  terminal.Ended(ending.exit_status);
-  return ending.exit_status;
+  terminal.Ended(exit_status);
+  return exit_status;
 }

@@ -14,6 +14,8 @@ const path = require('path');
 const { launch, waitForScreen } = require('./browser.js');
 
 const [htmlPath, terminalDir, screenshotPath] = process.argv.slice(2);
+// selector's pictures for the README go beside the main menu's.
+const screenshotDir = screenshotPath && path.dirname(screenshotPath);
 const URL_OF_PAGE = 'file://' + path.resolve(htmlPath);
 const FIXTURES = path.join(__dirname, '..', 'fixtures');
 const seen = JSON.parse(fs.readFileSync(path.join(terminalDir, 'seen.json'), 'utf8'));
@@ -91,6 +93,26 @@ async function loadFirst(page, name) {
   await type(page, ['y']);
   await waitForScreen(page, onRow(21, 'Enter a filename to LOAD'), 'the load prompt');
   await typeText(page, name + '\r');
+}
+
+// Opens the Files panel and downloads name from its row; gives the bytes
+// once the browser has written as many as expected holds.
+async function downloadFromPanel(page, name, expected) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'heatsink-downloads-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('#files-button');
+    await page.click(`#file-list tr[data-name="${name}"] button`);
+    const file = path.join(downloads, name);
+    const written = () => fs.existsSync(file) && fs.statSync(file).size === expected.length &&
+      !fs.existsSync(file + '.crdownload');
+    for (let i = 0; i < 100 && !written(); ++i) await new Promise((r) => setTimeout(r, 50));
+    await page.click('#files-button');
+    return fs.readFileSync(file);
+  } finally {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
 }
 
 // The colour of the screenshot's pixel at (x, y), read back in the page.
@@ -324,8 +346,10 @@ const tests = {
     await page.close();
   },
 
-  async 'option 2 gives the notice of a missing selector; X ends with Start again'(browser) {
+  async 'option 2 runs selector\'s screens as the terminal edition shows them; H starts heatsink again, X ends with Start again'(browser) {
     const page = await open(browser);
+    const expectScreen = (name) => waitForScreen(page, (d) => d === seen.selector[name],
+      'selector\'s ' + name + ' as the terminal edition shows it');
     await type(page, ['Space', 'Space']);
     await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
     // Typed on an on-screen keyboard: text arrives as an input event.
@@ -334,15 +358,40 @@ const tests = {
       keys.value = '2';
       keys.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: '2', bubbles: true }));
     });
-    const dump = await waitForScreen(page, shows('PLEASE REDO'), 'the notice');
-    assert.deepStrictEqual(rowsOf(dump), seen.option_2);
+    await expectScreen('title');
+    await type(page, ['Space']);
+    await expectScreen('form');
+    // The requirement typed: forced air at 2 m/s, the rest kept (the keys of
+    // terminal_edition.py's road).
+    await type(page, ['n', 'Enter', 'Enter', 'Enter', '3', 'Enter', '1', '1', '4',
+      'Enter', 'Enter', 'Enter', 'Enter', 'n']);
+    await expectScreen('list');
+    if (screenshotDir) await page.screenshot({ path: path.join(screenshotDir, 'selector-list.png') });
+    await type(page, ['1']);
+    await expectScreen('candidate');
+    if (screenshotDir) await page.screenshot({ path: path.join(screenshotDir, 'selector-candidate.png') });
+    await type(page, ['s']);
+    await waitForScreen(page, onRow(23, 'Enter a filename to SAVE this candidate'), 'the save prompt');
+    await typeText(page, 'SINK1\r');
+    await expectScreen('saved');
+    await page.waitForFunction(() => window.heatsinkPage.filesSynced());
+    // The saved sink is in the Files panel, its bytes the terminal edition's.
+    const sink = fs.readFileSync(path.join(terminalDir, 'SINK1.SNK'));
+    assert.deepStrictEqual(await downloadFromPanel(page, 'SINK1.SNK', sink), sink);
+    await type(page, ['h']);
+    await waitForScreen(page, (d) => d === seen.selector.maker, 'heatsink\'s maker screen after H');
     assert.strictEqual(await page.evaluate(() => window.heatsinkPage.exitStatus), null);
+
+    // Again to the list, and X there ends the run as heatsink's X does.
+    await type(page, ['Space', 'Space', '2', 'Space', 'n', 'Enter', 'Enter', 'Enter', '3', 'Enter',
+      '1', '1', '4', 'Enter', 'Enter', 'Enter', 'Enter', 'n']);
+    await expectScreen('list');
     await type(page, ['x']);
     await page.waitForFunction(() => window.heatsinkPage.exitStatus === 0);
     assert(await page.$eval('#again', (b) => getComputedStyle(b).display !== 'none'));
     // The final screen stays, and keys no longer reach anything.
     await type(page, ['1']);
-    assert.deepStrictEqual(rowsOf(await page.evaluate(() => window.heatsinkPage.dump())), seen.option_2);
+    assert.strictEqual(await page.evaluate(() => window.heatsinkPage.dump()), seen.selector.list);
     await page.click('#again');
     await waitForScreen(page, shows('Press any key to continue'), 'the maker screen again');
     await page.close();
