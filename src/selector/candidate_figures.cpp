@@ -3,15 +3,25 @@
 #include <cstdio>
 #include <variant>
 
+#include "console/cp437_text.h"
+
 namespace heatsink::selector {
 
-std::string Mm(double metres) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", metres * 1e3);
-  std::string shown = text;
-  while (shown.back() == '0') shown.pop_back();
-  if (shown.back() == '.') shown.pop_back();
-  return shown;
+void PageHeading(Console& console, std::string_view title) {
+  console.SetColor(color::kBlack);
+  console.ClearScreen();
+  console.SetColor(color::kHighlight);
+  console.CenterText(Cp437(title), 1);
+  console.SetColor(color::kText);
+  console.MoveCursor(2, 1);
+}
+
+void PrintKeys(Console& console, std::initializer_list<OfferedKey> keys) {
+  for (const OfferedKey& k : keys)
+    console.Print({{"[", color::kText},
+                   {k.key, color::kHighlight},
+                   {"]", color::kText},
+                   {k.label, color::kText}});
 }
 
 std::string Figure(double value) {

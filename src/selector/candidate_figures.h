@@ -2,18 +2,21 @@
 // the resulting Tj, the margin left and the flags of the list.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
+#include "sizing/materials.h"
 #include "sizing/search.h"
 #include "sizing/sizing_types.h"
 
 namespace heatsink::selector {
 
 // Metres as millimetres: "100", "1.5", "6.91".
-std::string Mm(double metres);
+inline std::string Mm(double metres) { return sizing::FormatMillimetres(metres); }
 // Three significant figures: "1.05", "0.273", "131".
 std::string Figure(double value);
 // Tj = Ta + Pd (RΘjc + RΘcs + RΘsa) when RΘjc is known.
@@ -30,6 +33,15 @@ inline constexpr int kLineColumns = 79;
 std::string RequirementLine(const sizing::Requirement& r, std::string_view label);
 // Text in lines of at most width columns, broken between words.
 std::vector<std::string> WrappedWords(std::string_view utf8, int width);
+// The top of every black page of selector: cleared, the title centred on
+// row 1 in the highlight colours, then text colours at (2, 1).
+void PageHeading(Console& console, std::string_view title);
+// "[", the key highlighted, "]", the label: offered keys side by side.
+struct OfferedKey {
+  std::string_view key;
+  std::string_view label;  // after "]", e.g. "ist  " for [L]
+};
+void PrintKeys(Console& console, std::initializer_list<OfferedKey> keys);
 // "still air, fins vertical", "2 m/s forced".
 std::string CoolingText(const sizing::Cooling& cooling);
 

@@ -46,18 +46,18 @@ std::string Row(const sizing::Requirement& r, const sizing::Candidate& c, int nu
 }
 
 void DrawHeading(Console& console, const sizing::Requirement& r, std::string_view label) {
-  console.SetColor(color::kBlack);
-  console.ClearScreen();
-  console.SetColor(color::kHighlight);
-  console.CenterText(" HEATSINK SELECTION: THE CANDIDATES ", 1);
-  console.SetColor(color::kText);
-  console.MoveCursor(2, 1);
+  PageHeading(console, " HEATSINK SELECTION: THE CANDIDATES ");
   console.Print(Cp437(RequirementLine(r, label)));
   console.MoveCursor(3, 1);
   console.Print(Cp437Repeated("─", Screen::kCols));
   console.MoveCursor(kHeadingRow, 1);
   console.Print({{" #  W x L x H, mm   base  fins x t  gap  mass g   RΘsa  Tj °C  margin flags",
                   color::kHighlight}});
+}
+
+// The keys that leave the list: another requirement, the calculator, out.
+void LeaveKeys(Console& console) {
+  PrintKeys(console, {{"C", "hange  "}, {"H", "eatsink  "}, {"X", " exit"}});
 }
 
 void DrawKeys(Console& console, bool pages) {
@@ -72,21 +72,9 @@ void DrawKeys(Console& console, bool pages) {
                  {"-", color::kText},
                  {"0", color::kHighlight},
                  {"] candidate  ", color::kText}});
-  if (pages)
-    console.Print({{"[", color::kText},
-                   {"N", color::kHighlight},
-                   {"]ext [", color::kText},
-                   {"P", color::kHighlight},
-                   {"]revious  ", color::kText}});
-  console.Print({{"[", color::kText},
-                 {"R", color::kHighlight},
-                 {"]ank  [", color::kText},
-                 {"C", color::kHighlight},
-                 {"]hange  [", color::kText},
-                 {"H", color::kHighlight},
-                 {"]eatsink  [", color::kText},
-                 {"X", color::kHighlight},
-                 {"] exit", color::kText}});
+  if (pages) PrintKeys(console, {{"N", "ext "}, {"P", "revious  "}});
+  PrintKeys(console, {{"R", "ank  "}});
+  LeaveKeys(console);
 }
 
 void DrawAdvice(Console& console, const SelectorSession& session) {
@@ -135,13 +123,7 @@ SelectorNext CandidateList(SelectorSession& session, int page) {
     console.MoveCursor(kCountRow + 1, 1);
     console.Print(Cp437(session.search_failure.substr(0, Screen::kCols - 1)));
     console.MoveCursor(kKeysRow + 1, 1);
-    console.Print({{"[", color::kText},
-                   {"C", color::kHighlight},
-                   {"]hange  [", color::kText},
-                   {"H", color::kHighlight},
-                   {"]eatsink  [", color::kText},
-                   {"X", color::kHighlight},
-                   {"] exit", color::kText}});
+    LeaveKeys(console);
     for (;;) {
       const std::string key = console.ReadChoiceKey();
       if (key == "C") return GoTo(SelectorScreen::kForm);

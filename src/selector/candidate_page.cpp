@@ -99,14 +99,8 @@ void DrawPage(SelectorSession& session, int index) {
   const sizing::Requirement& r = *session.requirement;
   const sizing::Candidate& c = session.selection->candidates[static_cast<std::size_t>(index)];
   const sizing::PlateFinSink& s = c.sink;
-  console.SetColor(color::kBlack);
-  console.ClearScreen();
-  console.SetColor(color::kHighlight);
-  console.CenterText(" CANDIDATE " + std::to_string(index + 1) + " OF " +
-                         std::to_string(session.selection->candidates.size()) + " ",
-                     1);
-  console.SetColor(color::kText);
-  console.MoveCursor(2, 1);
+  PageHeading(console, " CANDIDATE " + std::to_string(index + 1) + " OF " +
+                           std::to_string(session.selection->candidates.size()) + " ");
   const std::string sizes = Mm(s.width) + " x " + Mm(s.length) + " x " + Mm(s.fin_height) +
                             " mm, base " + Mm(s.base_thickness) + ", " +
                             std::to_string(s.fin_count) + " fins x " + Mm(s.fin_thickness) +

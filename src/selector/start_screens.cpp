@@ -11,6 +11,7 @@
 #include "console/text_rows.h"
 #include "console/value_prompt.h"
 #include "flow/maker_banner.h"
+#include "selector/candidate_figures.h"
 #include "selector/selector_screens.h"
 #include "sizing/materials.h"
 
@@ -198,12 +199,7 @@ void AskFields(SelectorSession& session) {
 }
 
 void DrawFormHeading(Console& console) {
-  console.SetColor(color::kBlack);
-  console.ClearScreen();
-  console.SetColor(color::kHighlight);
-  console.CenterText(" HEATSINK SELECTION: THE REQUIREMENT ", 1);
-  console.SetColor(color::kText);
-  console.MoveCursor(2, 1);
+  PageHeading(console, " HEATSINK SELECTION: THE REQUIREMENT ");
   console.Print(Cp437Repeated("─", Screen::kCols));
 }
 

@@ -61,16 +61,6 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
-// "10", "12.5", "0.25": at most two decimals, no trailing zeros.
-std::string Millimetres(double metres) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", metres * 1e3);
-  std::string shown = text;
-  while (shown.back() == '0') shown.pop_back();
-  if (shown.back() == '.') shown.pop_back();
-  return shown;
-}
-
 }  // namespace
 
 std::span<const Material> Materials() { return kMaterials; }
@@ -110,8 +100,17 @@ std::optional<Footprint> FindCaseStyleFootprint(std::string_view name) {
 }
 
 Footprint RectangleFootprint(double width, double length) {
-  return Footprint{Millimetres(width) + " x " + Millimetres(length) + " mm", width, length,
-                   width * length};
+  return Footprint{FormatMillimetres(width) + " x " + FormatMillimetres(length) + " mm", width,
+                   length, width * length};
+}
+
+std::string FormatMillimetres(double metres) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", metres * 1e3);
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  return shown;
 }
 
 Footprint WholeBaseFootprint() { return Footprint{"whole base", 0, 0, 0}; }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "sizing/sizing_types.h"
@@ -32,5 +33,9 @@ std::optional<Footprint> FindCaseStyleFootprint(std::string_view name);
 // A typed rectangle, in metres.
 Footprint RectangleFootprint(double width, double length);
 Footprint WholeBaseFootprint();
+
+// Metres as millimetres for people: "10", "12.5", "0.25" (at most two
+// decimals, no trailing zeros).
+std::string FormatMillimetres(double metres);
 
 }  // namespace heatsink::sizing
