@@ -14,6 +14,7 @@ headless run against the scripted terminal), named by HEATSINK_SCREEN_MODEL."""
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -144,8 +145,33 @@ class ScreenInTmux(Pane):
                          env={"SYSSCREENRC": "/dev/null", "SCREENDIR": self.rc_dir})
 
     def close(self):
+        # GNU screen detaches when its pane goes (autodetach is on by
+        # default) and would live on with the program: end its session
+        # first, through the session directory only this pane uses.
+        subprocess.run([shutil.which("screen"), "-X", "quit"], capture_output=True, timeout=5,
+                       env={**os.environ, "SCREENDIR": self.rc_dir, "SYSSCREENRC": "/dev/null"})
         super().close()
+        deadline = time.time() + 3
+        while time.time() < deadline and _screen_processes(self.rc_dir):
+            time.sleep(0.05)
+        for pid in _screen_processes(self.rc_dir):
+            os.kill(pid, signal.SIGKILL)
         shutil.rmtree(self.rc_dir, ignore_errors=True)
+
+
+def _screen_processes(rc_dir):
+    """The pids of GNU screen processes started with this pane's screenrc."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                if rc_dir.encode() in f.read():
+                    pids.append(int(entry))
+        except OSError:
+            continue
+    return pids
 
 
 def _check(pane, keys, what):
