@@ -13,7 +13,11 @@ void PageHeading(Console& console, std::string_view title) {
   console.SetColor(color::kHighlight);
   console.CenterText(Cp437(title), 1);
   console.SetColor(color::kText);
+  // The rule stays where every page has it, so a change of page need not
+  // draw it again.
   console.MoveCursor(2, 1);
+  console.Print(Cp437Repeated("─", Screen::kCols));
+  console.MoveCursor(3, 1);
 }
 
 void PrintKeys(Console& console, std::initializer_list<OfferedKey> keys) {

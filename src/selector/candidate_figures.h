@@ -34,7 +34,8 @@ std::string RequirementLine(const sizing::Requirement& r, std::string_view label
 // Text in lines of at most width columns, broken between words.
 std::vector<std::string> WrappedWords(std::string_view utf8, int width);
 // The top of every black page of selector: cleared, the title centred on
-// row 1 in the highlight colours, then text colours at (2, 1).
+// row 1 in the highlight colours, a rule on row 2, then text colours at
+// (3, 1).
 void PageHeading(Console& console, std::string_view title);
 // "[", the key highlighted, "]", the label: offered keys side by side.
 struct OfferedKey {

@@ -48,8 +48,6 @@ std::string Row(const sizing::Requirement& r, const sizing::Candidate& c, int nu
 void DrawHeading(Console& console, const sizing::Requirement& r, std::string_view label) {
   PageHeading(console, " HEATSINK SELECTION: THE CANDIDATES ");
   console.Print(Cp437(RequirementLine(r, label)));
-  console.MoveCursor(3, 1);
-  console.Print(Cp437Repeated("─", Screen::kCols));
   console.MoveCursor(kHeadingRow, 1);
   console.Print({{" #  W x L x H, mm   base  fins x t  gap  mass g   RΘsa  Tj °C  margin flags",
                   color::kHighlight}});

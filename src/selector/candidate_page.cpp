@@ -107,8 +107,6 @@ void DrawPage(SelectorSession& session, int index) {
                             ", gaps " + Mm(c.rating.gap) + ", " + std::string(s.material.name) +
                             ", " + std::string(s.finish.label);
   console.Print(Cp437(sizes).substr(0, Screen::kCols - 1));
-  console.MoveCursor(3, 1);
-  console.Print(Cp437Repeated("─", Screen::kCols));
   DrawProfile(console, s, kProfileRegion);
   Figures(console, r, c, session.fields.clip_on ? "RΘca" : "RΘsa");
   const std::vector<SpeedPoint> curve = SpeedCurve(r, s);

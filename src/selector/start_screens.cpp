@@ -200,7 +200,6 @@ void AskFields(SelectorSession& session) {
 
 void DrawFormHeading(Console& console) {
   PageHeading(console, " HEATSINK SELECTION: THE REQUIREMENT ");
-  console.Print(Cp437Repeated("─", Screen::kCols));
 }
 
 }  // namespace

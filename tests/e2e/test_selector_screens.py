@@ -146,8 +146,8 @@ def test_a_method_a_calculation_saved_then_loaded_lists_sinks_that_meet_it(binar
             p.wait_for("Would you like to change any values? (Y/N)", row=22)
             p.send("n")
             rows = p.wait_for("that meet it, smallest volume first", row=16)
-            assert rows[1].startswith("RΘsa ≤ 0.755 °C/W (0.83 - 10 %), 30 W, Ta 40 °C, 2 m/s"), \
-                rows[1]
+            assert rows[2].startswith("RΘsa ≤ 0.755 °C/W (0.83 - 10 %), 30 W, Ta 40 °C, 2 m/s"), \
+                rows[2]
             shown = [r for r in rows[4:14] if r.strip()]
             assert len(shown) == 10, rows
             for row in shown:
