@@ -21,7 +21,8 @@ namespace {
 
 constexpr CellRegion kProfileRegion{4, 1, 10, 38};
 constexpr int kFiguresColumn = 41;
-constexpr int kCorrelationRow = 14;
+constexpr int kCorrelationRow = 13;
+constexpr std::size_t kCorrelationRows = 3;
 constexpr CellRegion kPlotRegion{16, 1, 7, 80};
 constexpr int kKeysRow = 23;
 constexpr double kPlotSpeeds[] = {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5};
@@ -62,8 +63,6 @@ void Figures(Console& console, const sizing::Requirement& r, const sizing::Candi
       "Area " + Figure(area * 1e4) + " cm², mass " + Figure(g.mass * 1e3) + " g",
       // Code page 437 has no superscript three.
       "Volume " + Figure(g.volume * 1e6) + " cm3",
-      g.in_range() ? std::string("Inside its correlations' ranges")
-                   : "Outside a range: " + g.warnings.front().text,
   };
   console.SetColor(color::kText);
   int row = kProfileRegion.top;
@@ -71,10 +70,18 @@ void Figures(Console& console, const sizing::Requirement& r, const sizing::Candi
     console.MoveCursor(row++, kFiguresColumn);
     console.Print(Cp437(line).substr(0, Screen::kCols - kFiguresColumn));
   }
-  // The correlation's name, over two rows at most.
-  const std::vector<std::string> named =
-      WrappedWords("Correlation: " + std::string(g.correlation), Screen::kCols - 1);
-  for (std::size_t i = 0; i < named.size() && i < 2; ++i) {
+  // The models behind the figures, and whether the sink is inside their
+  // ranges: never cut short, so it has three rows.
+  std::string models = "Correlation: " + std::string(g.correlation) + ". ";
+  if (g.in_range()) {
+    models += "Inside its ranges.";
+  } else {
+    models += "Outside a range:";
+    for (const sizing::RangeNote& note : g.warnings) models += " " + note.text + ";";
+    models.back() = '.';
+  }
+  const std::vector<std::string> named = WrappedWords(models, Screen::kCols - 1);
+  for (std::size_t i = 0; i < named.size() && i < kCorrelationRows; ++i) {
     console.MoveCursor(kCorrelationRow + static_cast<int>(i), 1);
     console.Print(Cp437(named[i]));
   }
