@@ -36,6 +36,9 @@ struct Session {
   // time option 2 is chosen (a ./selector made meanwhile wins).
   std::string selector_path = "./selector";
   std::function<std::string()> find_selector;
+  // The web edition runs selector's screens itself: there is no file to
+  // find or check, and option 2 always hands over.
+  bool selector_built_in = false;
 };
 
 }  // namespace heatsink

@@ -91,7 +91,7 @@ Next MainMenu(Session& session, int arg) {
       // the menu keeps waiting.
       try {
         if (session.find_selector) session.selector_path = session.find_selector();
-        CheckSelector(session.selector_path);
+        if (!session.selector_built_in) CheckSelector(session.selector_path);
       } catch (const RunTimeError&) {
         PrintErrorTrapLine(console);
         continue;

@@ -2,9 +2,7 @@
 // the web back end, selector's included. The page mounts the browser's file
 // store at the working directory before the first key reaches the program.
 #include <emscripten.h>
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <array>
 #include <string>
@@ -45,16 +43,6 @@ constexpr auto kGlyphTable = [] {
 const heatsink::Console* g_console = nullptr;
 std::string g_dump;
 
-// selector is part of the page. The main menu hands over to a selector it
-// finds, so a file stands for it outside the file store (it is neither
-// kept nor listed).
-std::string PlaceSelector() {
-  constexpr const char* kStandIn = "/selector";
-  const int fd = ::open(kStandIn, O_WRONLY | O_CREAT, 0755);
-  if (fd >= 0) ::close(fd);
-  return kStandIn;
-}
-
 // Makes a console the one the test view shows, while it lives.
 struct ShownConsole {
   explicit ShownConsole(const heatsink::Console& console) { g_console = &console; }
@@ -73,7 +61,7 @@ int RunScreens(heatsink::WebTerminal& terminal) {
       heatsink::Console console(terminal);
       const ShownConsole shown(console);
       heatsink::Session session(console);
-      session.find_selector = PlaceSelector;
+      session.selector_built_in = true;
       const heatsink::Ending ending = heatsink::RunProgram(session);
       console.Present();
       if (ending.kind != heatsink::Ending::Kind::HandOver) return ending.exit_status;
