@@ -101,7 +101,11 @@ int MenuField(Console& console, int row, std::string_view title, std::span<const
   const int chosen = ReadMenuKey(console, keys);
   BlankRow(console, row);
   console.MoveCursor(row, 1);
-  console.Print({{title, color::kText}, {keys[static_cast<std::size_t>(chosen)].label}});
+  // The choice as words, without the blanks that part it from its key.
+  std::string_view label = keys[static_cast<std::size_t>(chosen)].label;
+  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+  while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+  console.Print({{title, color::kText}, {label}});
   return chosen;
 }
 

@@ -52,6 +52,12 @@ TEST_F(SelectorScreens, TitleScreen) {
   ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_title_attrs.txt");
 }
 
+TEST_F(SelectorScreens, TheFormWithEveryValueAsked) {
+  ScreenRun run(" N1.5\r30\r40\r1114\r\r\r\r");
+  ExpectMatchesFixture(run.Text(), "selector_form.txt");
+  ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_form_attrs.txt");
+}
+
 TEST_F(SelectorScreens, TheFormKeepsEachValueOnEnterAndOnTextThatIsNoNumber) {
   ScreenRun kept{std::string(kDefaults)};
   ASSERT_TRUE(kept.session.requirement);
@@ -138,6 +144,7 @@ TEST_F(SelectorScreens, AFailedLoadSaysWhyOnRow24AndChangesNothing) {
 TEST_F(SelectorScreens, TheListOfARequirementThatCanBeMet) {
   ScreenRun run(" N1.5\r30\r40\r1114\r\r\r\r\rN");
   ExpectMatchesFixture(run.Text(), "selector_list.txt");
+  ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_list_attrs.txt");
   ASSERT_TRUE(run.session.selection);
   EXPECT_TRUE(run.session.selection->met);
 }
@@ -180,6 +187,7 @@ TEST_F(SelectorScreens, NoHeatSinkCanDoARequirementOfZeroOrBelow) {
 TEST_F(SelectorScreens, ACandidatesPageAndItsSave) {
   ScreenRun run(" N1.5\r30\r40\r1114\r\r\r\r\rN1SBEST\r");
   ExpectMatchesFixture(run.Text(), "selector_candidate.txt");
+  ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_candidate_attrs.txt");
   EXPECT_EQ(run.Row(24), "SAVED: BEST.SNK");
   const std::string record = ReadFile("BEST.SNK");
   EXPECT_EQ(record.rfind("heatsink-candidate width_mm=", 0), 0u) << record;
