@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc_file_actions.h"
 #include "console/cp437_text.h"
 #include "console/text_rows.h"
 #include "selector/candidate_figures.h"
@@ -106,7 +107,7 @@ void DrawAdvice(Console& console, const SelectorSession& session) {
 
 }  // namespace
 
-SelectorNext CandidateList(SelectorSession& session, int page) {
+SelectorNext CandidateList(SelectorSession& session, int page, std::string_view notice) {
   Console& console = session.console;
   if (!session.requirement) return GoTo(SelectorScreen::kForm);
   session.errors.SetErrorTrap();
@@ -152,6 +153,7 @@ SelectorNext CandidateList(SelectorSession& session, int page) {
     DrawAdvice(console, session);
   }
   DrawKeys(console, pages > 1);
+  if (!notice.empty()) ShowFileNotice(console, notice);
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();

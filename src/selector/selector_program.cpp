@@ -24,7 +24,7 @@ SelectorNext RunSelectorScreen(SelectorSession& session, const SelectorNext& nex
   switch (next.id) {
     case SelectorScreen::kTitle: return TitleScreen(session);
     case SelectorScreen::kForm: return RequirementForm(session, next.text);
-    case SelectorScreen::kList: return CandidateList(session, next.arg);
+    case SelectorScreen::kList: return CandidateList(session, next.arg, next.text);
     case SelectorScreen::kCandidate: return CandidatePage(session, next.arg);
     case SelectorScreen::kExit:
     case SelectorScreen::kBackToCalculator: break;

@@ -12,8 +12,9 @@ namespace heatsink::selector {
 SelectorNext TitleScreen(SelectorSession& session);
 // The requirement: loaded from a saved calculation or typed, then searched.
 SelectorNext RequirementForm(SelectorSession& session, std::string_view notice);
-// The ranked candidates, ten to a page, or the closest and what stops them.
-SelectorNext CandidateList(SelectorSession& session, int page);
+// The ranked candidates, ten to a page, or the closest and what stops them;
+// a notice for row 24 when one is given (a way back that did not start).
+SelectorNext CandidateList(SelectorSession& session, int page, std::string_view notice = {});
 // One candidate: its figures, its profile, RΘsa against air speed, a save.
 SelectorNext CandidatePage(SelectorSession& session, int index);
 

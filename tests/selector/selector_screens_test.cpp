@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,10 @@ struct ScreenRun {
   SelectorSession session{console};
   std::optional<SelectorEnding> ending;
 
-  explicit ScreenRun(std::string_view keys, SelectorNext first = GoTo(SelectorScreen::kTitle)) {
+  explicit ScreenRun(std::string_view keys, SelectorNext first = GoTo(SelectorScreen::kTitle),
+                     const std::function<void(SelectorSession&)>& prepare = {}) {
     for (const Key& key : test::ParseKeys(keys)) terminal.Push(key);
+    if (prepare) prepare(session);
     try {
       ending = RunSelectorScreens(session, first);
     } catch (const TerminalEnded&) {
@@ -194,6 +197,17 @@ TEST_F(SelectorScreens, ACandidatesPageAndItsSave) {
   EXPECT_EQ(record.back(), '\n');
   EXPECT_NE(record.find(" in_range=yes\n"), std::string::npos) << record;
   EXPECT_NE(record.find(" device=TO-220 "), std::string::npos) << record;
+}
+
+TEST_F(SelectorScreens, AWayBackThatDidNotStartSaysSoUnderTheList) {
+  ScreenRun listed(" N1.5\r30\r40\r1114\r\r\r\rN");
+  ASSERT_TRUE(listed.session.requirement);
+  SelectorNext first = GoTo(SelectorScreen::kList);
+  first.text = "heatsink could not be started";
+  ScreenRun again("", first,
+                  [&](SelectorSession& s) { s.requirement = listed.session.requirement; });
+  EXPECT_EQ(again.Row(24), "heatsink could not be started");
+  EXPECT_EQ(again.Row(5).substr(0, 3), " 1 ");
 }
 
 TEST_F(SelectorScreens, TheWaysOut) {
