@@ -1,4 +1,5 @@
 // The title screen and the requirement form.
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,33 +23,24 @@
 namespace heatsink::selector {
 namespace {
 
-// The title's frame and the box under it: their inner widths, and the box's
-// text, padded to its width when drawn.
+// The title's frame around its name and version, and the box under it.
 constexpr int kTitleInner = 42;
-constexpr int kAboutInner = 55;
-constexpr std::string_view kAbout[] = {
-    " This program sizes generic extruded plate-fin heat",
-    " sinks for the thermal resistance your application",
-    " needs (RΘsa, from the thermal calculations), the power",
-    " it dissipates, the air around it and the room it has.",
-    "",
-    " Every figure is an estimate from published heat-",
-    " transfer models: confirm the choice with a maker's",
-    " data or a test.",
+constexpr std::string_view kTitleTopLeft = "                    ┌────────────";
+constexpr std::string_view kTitleTopRight = "────────────┐";
+constexpr std::string_view kTitleBottom =
+    "                    └──────────────────────────────────────────┘";
+constexpr std::string_view kAboutBox[] = {
+    "            ┌───────────────────────────────────────────────────────┐",
+    "            │ This program sizes generic extruded plate-fin heat    │",
+    "            │ sinks for the thermal resistance your application     │",
+    "            │ needs (RΘsa, from the thermal calculations), the power│",
+    "            │ it dissipates, the air around it and the room it has. │",
+    "            │                                                       │",
+    "            │ Every figure is an estimate from published heat-      │",
+    "            │ transfer models: confirm the choice with a maker's    │",
+    "            │ data or a test.                                       │",
+    "            └───────────────────────────────────────────────────────┘",
 };
-
-// UTF-8 text repeated.
-std::string Repeated(std::string_view utf8, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += utf8;
-  return text;
-}
-
-// codes (code page 437) padded with blanks to width.
-std::string Padded(std::string codes, int width) {
-  codes.resize(static_cast<std::size_t>(width), ' ');
-  return codes;
-}
 
 // Load prompt and rules as the calculator's A-C load.
 constexpr std::string_view kLoadPrompt = "Enter a filename to LOAD (8 letters max. -ex.,'FORMULA')";
@@ -206,40 +198,38 @@ void DrawFormHeading(Console& console) {
   PageHeading(console, " HEATSINK SELECTION: THE REQUIREMENT ");
 }
 
-}  // namespace
-
-SelectorNext TitleScreen(SelectorSession& session) {
-  Console& console = session.console;
+// Drawn apart from the wait for a key, and never inlined into it: the web
+// edition rewrites only the functions that wait (asyncify_remove.txt).
+[[gnu::noinline]] void DrawTitle(Console& console) {
   console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   console.ClearScreen();
   MakerBanner(console);
-  const std::string title = "HEATSINK SELECTION";
-  const std::string version = "Version " HEATSINK_VERSION;
-  const int rule = (kTitleInner - static_cast<int>(title.size())) / 2;
-  const int left = (kTitleInner - static_cast<int>(version.size())) / 2;
-  const std::string indent(20, ' ');
+  constexpr std::string_view kVersion = "Version " HEATSINK_VERSION;
+  constexpr int kLeft = (kTitleInner - static_cast<int>(kVersion.size())) / 2;
+  char version[64];
+  std::snprintf(version, sizeof version, "%*s%-*s", kLeft, "", kTitleInner - kLeft,
+                kVersion.data());
   console.MoveCursor(5, 1);
-  // Pieces are UTF-8.
-  console.PrintLine(
-      {{indent + "┌" + Repeated("─", rule), color::kFrame},
-       {title, color::kWhiteOnGrey},
-       {Repeated("─", kTitleInner - rule - static_cast<int>(title.size())) + "┐", color::kFrame}});
-  console.PrintLine(
-      {{indent + "│" + std::string(static_cast<std::size_t>(left), ' '), color::kFrame},
-       {Padded(version, kTitleInner - left), color::kHighlight},
-       {"│", color::kFrame}});
-  console.PrintLine({{indent + "└" + Repeated("─", kTitleInner) + "┘", color::kFrame}});
-  const std::string box_indent(12, ' ');
+  console.PrintLine({{kTitleTopLeft, color::kFrame},
+                     {"HEATSINK SELECTION", color::kWhiteOnGrey},
+                     {kTitleTopRight, color::kFrame}});
+  console.PrintLine({{"                    │", color::kFrame},
+                     {version, color::kHighlight},
+                     {"│", color::kFrame}});
+  console.PrintLine({{kTitleBottom, color::kFrame}});
   console.MoveCursor(10, 1);
   console.SetColor(color::kFrame);
-  console.PrintLine(box_indent + Cp437("┌") + Cp437Repeated("─", kAboutInner) + Cp437("┐"));
-  for (std::string_view row : kAbout)
-    console.PrintLine(box_indent + Cp437("│") + Padded(Cp437(row), kAboutInner) + Cp437("│"));
-  console.PrintLine(box_indent + Cp437("└") + Cp437Repeated("─", kAboutInner) + Cp437("┘"));
+  for (std::string_view row : kAboutBox) console.PrintLine(Cp437(row));
   console.SetColor(color::kGreyPrompt);
   console.MoveCursor(Screen::kRows, 30);
   console.Print("Press any key to continue...");
-  console.WaitAnyKey();
+}
+
+}  // namespace
+
+SelectorNext TitleScreen(SelectorSession& session) {
+  DrawTitle(session.console);
+  session.console.WaitAnyKey();
   return GoTo(SelectorScreen::kForm);
 }
 
