@@ -3,7 +3,9 @@
 # make test    builds and runs every test: unit, screen and end-to-end
 # make help    lists every target
 BUILD ?= build
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+# The generator of each build tree is asked for when its recipe runs (after
+# the tools are installed), and a tree keeps the one it was made with.
+GENERATOR = ./tools/cmake-generator.sh
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CLANG_FORMAT ?= clang-format
 # Warnings are errors in every build made from here (and so in CI); a plain
@@ -39,7 +41,7 @@ tools-format:
 # Configures only after the tools are there; again when this file changes.
 # (A stamp of our own: cmake leaves an unchanged CMakeCache.txt as it was.)
 $(BUILD)/configured.stamp: Makefile | tools
-	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(WERROR)
+	cmake -S . -B $(BUILD) -G "$$($(GENERATOR) $(BUILD))" -DCMAKE_BUILD_TYPE=Release $(WERROR)
 	@touch $@
 
 program: tools $(BUILD)/configured.stamp
@@ -58,25 +60,25 @@ test: build
 
 # The unit, screen and random-key tests under AddressSanitizer and UBSan.
 asan: tools
-	cmake -S . -B build-asan -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_SANITIZE=ON $(WERROR)
+	cmake -S . -B build-asan -G "$$($(GENERATOR) build-asan)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_SANITIZE=ON $(WERROR)
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -E '^e2e\.'
 
 bench:
 	@./tools/ensure-tools.sh --bench
-	cmake -S . -B build-bench -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
+	cmake -S . -B build-bench -G "$$($(GENERATOR) build-bench)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run-benchmarks
 
 # The sizing engine's figures alone: one rating, whole-grid searches.
 bench-sizing:
 	@./tools/ensure-tools.sh --bench
-	cmake -S . -B build-bench -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
+	cmake -S . -B build-bench -G "$$($(GENERATOR) build-bench)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-bench -j $(JOBS) --target sizing_bench
 	cmake --build build-bench --target run-sizing-benchmark
 
 fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_FUZZ=ON -DHEATSINK_TESTS=OFF $(WERROR)
+	CXX=clang++ cmake -S . -B build-fuzz -G "$$($(GENERATOR) build-fuzz)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_FUZZ=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-fuzz -j $(JOBS)
 	cmake --build build-fuzz --target run-fuzzers
 
@@ -85,7 +87,7 @@ fuzz:
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 web:
 	@./tools/ensure-tools.sh --web
-	$(WEB_ENV) emcmake cmake -S . -B build-web -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_TESTS=OFF
+	$(WEB_ENV) emcmake cmake -S . -B build-web -G "$$($(GENERATOR) build-web)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_TESTS=OFF
 	$(WEB_ENV) cmake --build build-web -j $(JOBS)
 
 serve-web: web
@@ -107,7 +109,7 @@ install: build
 
 # build-package/heatsink_<version>_<arch>.deb, checked with lintian by CI.
 package: tools-package
-	cmake -S . -B build-package -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None -DHEATSINK_TESTS=OFF $(WERROR) \
+	cmake -S . -B build-package -G "$$($(GENERATOR) build-package)" -DCMAKE_BUILD_TYPE=None -DHEATSINK_TESTS=OFF $(WERROR) \
 	  -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
