@@ -57,7 +57,7 @@ class Screen {
   void LineEnd(Attr attr);
   void ScrollWindow(Attr attr);
 
-  // The row the next character would go to (Part of the CursorRow rule).
+  // The row the next character would go to, as CursorRow reports it.
   int CursorRow() const;
   // Counts every scroll of the text window, so editors can follow their text.
   std::uint64_t ScrollCount() const { return scrolls_; }

@@ -160,8 +160,11 @@ class Pane:
             after = f.read()
         return before, after
 
-    def program_pid(self, timeout=3.0):
-        """The pid of the heatsink process (a child of the wrapper shell)."""
+    def program_pid(self, timeout=3.0, program=None):
+        """The pid of the program (a child of the wrapper shell): the pane's
+        own, or the one at `program` (started through a wrapper, or in the
+        pane program's place)."""
+        wanted = os.path.realpath(program or self.binary)
         deadline = time.time() + timeout
         while time.time() < deadline:
             if os.path.exists(self.pid_file):
@@ -169,12 +172,12 @@ class Pane:
                     shell = f.read().strip()
                 for pid in _children(shell):
                     try:
-                        if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(self.binary):
+                        if os.path.realpath(f"/proc/{pid}/exe") == wanted:
                             return pid
                     except OSError:
                         continue
             time.sleep(0.03)
-        raise AssertionError("heatsink process not found")
+        raise AssertionError(f"{os.path.basename(wanted)} process not found")
 
     def past_start_screens(self):
         """From a fresh start to the main menu."""
@@ -183,6 +186,16 @@ class Pane:
         self.wait_for("This program will provide:")
         self.send(" ")
         self.wait_for("SELECT DESIRED OPTION", row=24)
+
+    def answer_values(self, prompts, first_row=None):
+        """A method form's value prompts: (label, typed value) pairs, each
+        typed once its prompt shows (on first_row and the rows after it,
+        when given)."""
+        for i, (label, value) in enumerate(prompts):
+            self.wait_for(f"Enter value for {label} <",
+                          row=None if first_row is None else first_row + i)
+            self.send(value)
+            self.key("Enter")
 
     def to_method_menu(self):
         """From a fresh start to the method menu, past the equation summary."""

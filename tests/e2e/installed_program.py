@@ -32,12 +32,8 @@ def test_option_2_reaches_the_installed_selector(binary):
         p.send("n")
         p.wait_for("Largest RΘsa (°C/W) <", row=7)
         # heatsink's process became selector's in the hand-over.
-        with open(p.pid_file) as f:
-            shell = f.read().strip()
-        selector = [pid for pid in harness._children(shell)
-                    if os.path.basename(os.path.realpath(f"/proc/{pid}/exe")) == "selector"]
-        assert len(selector) == 1, selector
-        os.kill(selector[0], 15)
+        prefix = os.path.dirname(os.path.dirname(os.path.abspath(binary)))
+        os.kill(p.program_pid(program=os.path.join(prefix, "lib/heatsink/selector")), 15)
         assert p.exit_status() == 128 + 15
         before, after = p.stty()
         assert before == after, "terminal settings not restored"

@@ -9,13 +9,6 @@ import harness
 from harness import Pane
 
 
-def answer(p, prompts):
-    for row, label, value in prompts:
-        p.wait_for(f"Enter value for {label} <", row=row)
-        p.send(value)
-        p.key("Enter")
-
-
 def test_save_then_load_in_a_new_run(binary):
     work = tempfile.mkdtemp(prefix="heatsink-save-")
     try:
@@ -24,8 +17,8 @@ def test_save_then_load_in_a_new_run(binary):
             p.send("1")
             p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
             p.send("n")
-            answer(p, ((8, "Tj", "125"), (9, "Ta", "25"), (10, "Pd", "30"), (11, "RΘjc", "1.5"),
-                       (12, "RΘcs", ".5")))
+            p.answer_values((("Tj", "125"), ("Ta", "25"), ("Pd", "30"), ("RΘjc", "1.5"),
+                             ("RΘcs", ".5")), first_row=8)
             p.wait_for("Would you like to change any values? (Y/N)", row=20)
             p.send("n")
             p.wait_for("SELECT:", row=22)

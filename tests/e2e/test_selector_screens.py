@@ -26,11 +26,17 @@ def to_form(p):
     p.wait_for("Load a saved calculation? (Y/N)", row=4)
 
 
-def fill_rest(p):
-    """Cooling, finish, material and device by their first keys, the room
-    and the margin kept; then the search."""
+def fill_rest(p, forced=False):
+    """Cooling (still air, fins vertical; or forced air at the speed kept),
+    finish, material and device by their first keys, the room and the
+    margin kept; then the search."""
     p.wait_for("Cooling: [1]", row=10)
-    p.send("1")
+    if forced:
+        p.send("3")
+        p.wait_for("Approach air speed (m/s) <", row=11)
+        p.key("Enter")
+    else:
+        p.send("1")
     p.wait_for("Finish: [1]", row=12)
     p.send("1")
     p.wait_for("Material: [1]", row=13)
@@ -104,11 +110,8 @@ def test_a_method_a_calculation_saved_then_loaded_lists_sinks_that_meet_it(binar
             p.send("1")
             p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
             p.send("n")
-            for label, value in (("Tj", "125"), ("Ta", "40"), ("Pd", "30"), ("RΘjc", "1.5"),
-                                 ("RΘcs", ".5")):
-                p.wait_for(f"Enter value for {label} <")
-                p.send(value)
-                p.key("Enter")
+            p.answer_values((("Tj", "125"), ("Ta", "40"), ("Pd", "30"), ("RΘjc", "1.5"),
+                             ("RΘcs", ".5")))
             p.wait_for("The maximum RΘsa value calculated is--> .83 °C/W")
             p.send("n")
             p.wait_for("SELECT:", row=22)
@@ -132,19 +135,7 @@ def test_a_method_a_calculation_saved_then_loaded_lists_sinks_that_meet_it(binar
             for _ in range(3):
                 p.key("Enter")
             # Forced air at 2 m/s, so that sinks of the grid meet it.
-            p.wait_for("Cooling: [1]", row=10)
-            p.send("3")
-            p.wait_for("Approach air speed (m/s) <", row=11)
-            p.key("Enter")
-            p.wait_for("Finish: [1]", row=12)
-            p.send("1")
-            p.send("1")
-            p.wait_for("Device: [1]", row=14)
-            p.send("4")
-            for _ in range(4):
-                p.key("Enter")
-            p.wait_for("Would you like to change any values? (Y/N)", row=22)
-            p.send("n")
+            fill_rest(p, forced=True)
             rows = p.wait_for("that meet it, smallest volume first", row=16)
             assert rows[2].startswith("RΘsa ≤ 0.755 °C/W (0.83 - 10 %), 30 W, Ta 40 °C, 2 m/s"), \
                 rows[2]

@@ -184,11 +184,7 @@ def test_signals_known_at_start_and_given_back_to_selector(binary):
     p.args = [wrapper]
     with p:
         p.past_start_screens()
-        with open(p.pid_file) as f:
-            shell = f.read().strip()
-        pid = next(c for c in harness._children(shell)
-                   if os.path.realpath(f"/proc/{c}/exe") == os.path.realpath(binary))
-        ignored = _status_field(pid, "SigIgn")
+        ignored = _status_field(p.program_pid(program=binary), "SigIgn")
         assert not ignored & SIGCHLD_BIT, "SIGCHLD still ignored"
         assert ignored & SIGXFSZ_BIT, "SIGXFSZ not ignored"
         p.send("2")

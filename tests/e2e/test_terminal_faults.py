@@ -139,11 +139,7 @@ def test_signals_the_c_library_keeps_restore_the_terminal(binary):
         p.args = [wrapper]
         with p:
             p.past_start_screens()
-            with open(p.pid_file) as f:
-                shell = f.read().strip()
-            pid = next(c for c in harness._children(shell)
-                       if os.path.realpath(f"/proc/{c}/exe") == os.path.realpath(binary))
-            os.kill(pid, sig)
+            os.kill(p.program_pid(program=binary), sig)
             assert p.exit_status(timeout=1.5) == 128 + sig
             before, after = p.stty()
             assert before == after, sig
