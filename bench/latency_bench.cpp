@@ -17,6 +17,7 @@
 #include "figures.h"
 #include "flow/session.h"
 #include "landed_painter.h"
+#include "posix/posix_file_store.h"
 #include "posix/terminfo_caps.h"
 #include "recording_terminal.h"
 #include "shell/program.h"
@@ -198,7 +199,8 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
     const auto begin = Clock::now();
     PairedTimingTerminal terminal(road, cycle, measured, cycles);
     Console console(terminal);
-    Session session(console);
+    PosixFileStore files;
+    Session session(console, files);
     try {
       RunProgram(session);
     } catch (const TerminalEnded&) {
@@ -249,7 +251,8 @@ template <typename Painter>
 std::int64_t StartUpOnce(Painter painter, const Clock::time_point begin) {
   TimingTerminal terminal("", "", "", 0, std::move(painter), true);
   Console console(terminal);
-  Session session(console);
+  PosixFileStore files;
+  Session session(console, files);
   try {
     RunProgram(session);
   } catch (const FirstFramePainted&) {

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "flow/session.h"
+#include "posix/posix_file_store.h"
 #include "posix/terminfo_caps.h"
 #include "shell/program.h"
 
@@ -58,7 +59,8 @@ std::size_t RecordingTerminal::FullRepaintBytes() const {
 bool RunFromStart(RecordingTerminal& terminal, std::string_view keys) {
   terminal.Type(keys);
   Console console(terminal);
-  Session session(console);
+  PosixFileStore files;
+  Session session(console, files);
   try {
     RunProgram(session);
   } catch (const TerminalEnded&) {

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "figures.h"
 #include "frame_file.h"
+#include "posix/posix_file_store.h"
 #include "posix/terminfo_caps.h"
 #include "recording_terminal.h"
 #include "selector/selector_program.h"
@@ -189,7 +190,8 @@ void RecordListTime() {
     const double seconds = MedianSeconds(11, [&] {
       FirstWaitTerminal terminal;
       Console console(terminal);
-      selector::SelectorSession session(console);
+      PosixFileStore files;
+      selector::SelectorSession session(console, files);
       session.requirement = c.need;
       try {
         selector::CandidateList(session, 0);
@@ -209,7 +211,8 @@ bool WriteSelectorFrames(const std::string& path) {
   terminal.KeepFrames(true);
   terminal.Type(" N1.5\r30\r40\r1114\r\r\r\rNN1LX");
   Console console(terminal);
-  selector::SelectorSession session(console);
+  PosixFileStore files;
+  selector::SelectorSession session(console, files);
   try {
     selector::RunSelectorScreens(session);
   } catch (const TerminalEnded&) {

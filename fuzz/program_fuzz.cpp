@@ -15,10 +15,13 @@
 #include "console/console.h"
 #include "flow/session.h"
 #include "fuzz_keys.h"
+#include "posix/posix_file_store.h"
 #include "shell/program.h"
 #include "terminal/scripted_terminal.h"
 
 namespace {
+
+heatsink::PosixFileStore files;
 
 using namespace heatsink;
 
@@ -58,7 +61,7 @@ void CheckSavedFiles() {
     // Typed names all end in ".USR", so this can only be a save's own file.
     Check(name.rfind(".heatsink-", 0) != 0 || !ends_with(".tmp"), "a save left its temporary file");
     if (!ends_with(".USR")) continue;
-    Check(ReadSavedCalcFile(entry.path().string()).ok(), "a saved file does not read back");
+    Check(LoadSavedCalc(files, entry.path().string()).ok(), "a saved file does not read back");
   }
 }
 
@@ -90,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::filesystem::current_path(WorkDir());
   Console console(terminal);
-  Session session(console);
+  Session session(console, files);
   session.selector_path = (WorkDir() / "selector").string();
 
   try {

@@ -15,8 +15,11 @@
 
 #include "calc/saved_calc_file.h"
 #include "console/run_time_error.h"
+#include "posix/posix_file_store.h"
 
 namespace {
+
+heatsink::PosixFileStore files;
 
 using namespace heatsink;
 
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   SavedCalc read = kUntouched;
-  const int read_failure = Outcome(ReadSavedCalcFile(path), read);
+  const int read_failure = Outcome(LoadSavedCalc(files, path), read);
   if (size > kMaxSavedCalcBytes) {
     Check(read_failure == error::kIllegalFunctionCall, "a too large file was read");
     Check(Same(read, kUntouched), "a too large file changed the record");

@@ -78,7 +78,7 @@ Next SaveCalculation(Session& session, Method method) {
   const std::string path = SavedCalcFileName(LineEntry(console, variant.file.save_prompt));
   const SavedCalc saved = SavedCalcFromState(session.calc, variant.method_d_form);
   Next next = Go(ScreenId::ResultMenu, method);
-  if (const FileStatus written = WriteSavedCalcFile(path, SavedCalcLine(saved)); !written) {
+  if (const FileStatus written = session.files.Save(path, SavedCalcLine(saved)); !written) {
     next.text = "FILE NOT SAVED: ";
     next.text.append(written.message());
     return next;
@@ -102,7 +102,7 @@ Next LoadCalculation(Session& session, Method method, const Next& continuation) 
   session.errors.SetErrorTrap();
 
   // Nothing is taken from a file unless the whole of it is good.
-  const FileResult<SavedCalc> read = ReadSavedCalcFile(path);
+  const FileResult<SavedCalc> read = LoadSavedCalc(session.files, path);
   if (!read) return LoadFailed(session, method, FileError{read.error()});
   const SavedCalc& saved = read.value();
   const float wanted = file.load_wants_method ? MethodValue(*file.load_wants_method) : calc.Method;

@@ -1,9 +1,5 @@
 #include "calc/saved_calc_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <optional>
@@ -17,15 +13,6 @@
 
 namespace heatsink {
 namespace {
-
-bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
-
-bool DirectoryExists(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return true;
-  struct stat info {};
-  return ::stat(path.substr(0, slash + 1).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 class FieldReader {
  public:
@@ -130,11 +117,6 @@ std::string SavedCalcLine(const SavedCalc& saved) {
   return line;
 }
 
-FileStatus WriteSavedCalcFile(const std::string& path, std::string_view content,
-                              SaveOptions options) {
-  return SaveFile(path, content, options);
-}
-
 FileResult<SavedCalc> ParseSavedCalc(std::string_view text) {
   FieldReader reader(text);
   SavedCalc read;
@@ -151,37 +133,10 @@ FileResult<SavedCalc> ParseSavedCalc(std::string_view text) {
   return read;
 }
 
-FileResult<SavedCalc> ReadSavedCalcFile(const std::string& path) {
-  if (HasNul(path)) return FileError{error::kBadFileName};
-  // Non-blocking, so that a FIFO of that name cannot hang the program.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    // A file that is there but may not be read is an access error, not a
-    // write protection.
-    if (errno == EACCES || errno == EPERM) return FileError{error::kPathFileAccessError};
-    // A missing directory is a missing path, as a save of the name says.
-    if (errno == ENOENT && !DirectoryExists(path)) return FileError{error::kPathNotFound};
-    return FileError{ErrorFromErrno(errno)};
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return FileError{error::kPathFileAccessError};
-  }
-  std::string text;
-  char buffer[1024];
-  std::optional<FileError> failure;
-  while (text.size() <= kMaxSavedCalcBytes) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failure = FileError{ErrorFromErrno(errno)};
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  if (failure) return *failure;
-  if (text.size() > kMaxSavedCalcBytes) return FileError{error::kIllegalFunctionCall};
-  return ParseSavedCalc(text);
+FileResult<SavedCalc> LoadSavedCalc(FileStore& files, const std::string& name) {
+  const FileResult<std::string> bytes = files.Load(name, kMaxSavedCalcBytes);
+  if (!bytes) return FileError{bytes.error()};
+  return ParseSavedCalc(bytes.value());
 }
 
 }  // namespace heatsink

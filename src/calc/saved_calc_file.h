@@ -1,6 +1,6 @@
 // Saved calculation files: one line of comma-separated numbers ending in
-// CR LF. A save never destroys an earlier file; a load reads the whole file
-// before anything is taken from it. Pure file I/O, no screen.
+// CR LF. A load reads the whole file before anything is taken from it. The
+// files are the store's (file_store.h); no screen.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/file_result.h"
-#include "calc/safe_save.h"
+#include "console/file_result.h"
+#include "console/file_store.h"
 #include "flow/calc_state.h"
 
 namespace heatsink {
@@ -41,21 +41,16 @@ void ApplySavedCalc(const SavedCalc& saved, CalcState& calc);
 // "1,125,25,30,1.5,.5,1.33,0,0\r\n": FormatNumberForFile of each value.
 std::string SavedCalcLine(const SavedCalc& saved);
 
-// Saves content as SaveFile does (safe_save.h): an earlier file of that
-// name is never damaged by a failure, and no temporary file is left.
-FileStatus WriteSavedCalcFile(const std::string& path, std::string_view content,
-                              SaveOptions options = {});
-
 // Reads the numbers by TextToNumber's rules: blanks anywhere, one field per
 // comma or line end. The first must be 1, 2, 3 or 4; the rest are as many as
 // that method's form holds. Fails with 62 for too few values, 6 for a value
 // beyond the single range, 5 for a field without digits or another first
 // value.
 FileResult<SavedCalc> ParseSavedCalc(std::string_view text);
-// The whole file (a regular file of at most kMaxSavedCalcBytes), parsed.
-// 53 when there is no such file, 76 when its directory is missing, 75 when
-// the name is no regular file or reading it is not allowed, 5 when it is too
-// large, else as ParseSavedCalc.
-FileResult<SavedCalc> ReadSavedCalcFile(const std::string& path);
+// The whole file the store holds under name (at most kMaxSavedCalcBytes),
+// parsed: the store's failure (53 when there is none, 76 when its directory
+// is missing, 75 when it may not be read), 5 when it is too large, else as
+// ParseSavedCalc.
+FileResult<SavedCalc> LoadSavedCalc(FileStore& files, const std::string& name);
 
 }  // namespace heatsink

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/error_state.h"
+#include "console/file_store.h"
 #include "console/value_prompt.h"
 #include "flow/calc_state.h"
 
@@ -25,9 +26,11 @@ struct InterfaceDialogMemory {
 };
 
 struct Session {
-  explicit Session(Console& c) : console(c) {}
+  Session(Console& c, FileStore& f) : console(c), files(f) {}
 
   Console& console;
+  // Where calculations are saved and loaded.
+  FileStore& files;
   ErrorState errors;
   CalcState calc;
   EntryFields entries;

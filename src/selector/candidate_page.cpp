@@ -130,7 +130,7 @@ void SaveCandidate(SelectorSession& session, int index) {
   console.MoveCursor(kKeysRow, 1);
   const std::string typed = LineEntry(console, Cp437(kSavePrompt));
   const std::string path = CandidateFileName(typed);
-  const FileStatus written = WriteSavedCalcFile(path, CandidateRecord(*session.requirement, c));
+  const FileStatus written = session.files.Save(path, CandidateRecord(*session.requirement, c));
   const std::string notice =
       written ? "SAVED: " + Cp437(path) : "FILE NOT SAVED: " + std::string(written.message());
   ShowFileNotice(console, notice);

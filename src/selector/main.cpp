@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "posix/companion.h"
+#include "posix/posix_file_store.h"
 #include "posix/posix_terminal.h"
 #include "posix/start_signals.h"
 #include "posix/terminal_session.h"
@@ -41,7 +42,8 @@ int RunFullScreen(char** argv) {
     return 2;
   }
   heatsink::Console console(*opened.terminal);
-  heatsink::selector::SelectorSession session(console);
+  heatsink::PosixFileStore files;
+  heatsink::selector::SelectorSession session(console, files);
   return heatsink::RunOnTerminal(
       *opened.terminal, console, "selector", argv,
       [&session](bool failed) { return RunScreens(session, failed); },
@@ -61,5 +63,6 @@ int main(int argc, char** argv) {
   if (argc <= 1) return RunFullScreen(argv);
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return heatsink::selector::RunSelector(args, stdout, stderr);
+  heatsink::PosixFileStore files;
+  return heatsink::selector::RunSelector(args, stdout, stderr, files);
 }

@@ -109,11 +109,11 @@ Outcome<sizing::Requirement> RequirementFor(const SelectRequest& request, const 
   return r;
 }
 
-Outcome<SelectedSinks> RunSelect(const SelectRequest& request) {
+Outcome<SelectedSinks> RunSelect(const SelectRequest& request, FileStore& files) {
   SelectedSinks selected;
   std::optional<SavedCalc> saved;
   if (!request.from_file.empty()) {
-    FileResult<SavedCalc> read = ReadSavedCalcFile(request.from_file);
+    FileResult<SavedCalc> read = LoadSavedCalc(files, request.from_file);
     if (!read)
       return Outcome<SelectedSinks>::Failure("cannot read " + request.from_file + ": " +
                                              std::string(read.message()));
@@ -131,7 +131,8 @@ Outcome<SelectedSinks> RunSelect(const SelectRequest& request) {
   return selected;
 }
 
-int RunSelector(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err) {
+int RunSelector(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err,
+                FileStore& files) {
   Outcome<Request> parsed = ParseCommandLine(args);
   if (!parsed) return Refused(err, parsed.reason());
   const Request& request = parsed.value();
@@ -153,7 +154,7 @@ int RunSelector(const std::vector<std::string_view>& args, std::FILE* out, std::
         "rating");
   }
   const SelectRequest& select = std::get<SelectRequest>(request);
-  Outcome<SelectedSinks> selected = RunSelect(select);
+  Outcome<SelectedSinks> selected = RunSelect(select, files);
   if (!selected) return Refused(err, selected.reason());
   return Answer(out, err,
                 select.format == OutputFormat::kJson ? SelectJson(selected.value())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/saved_calc_file.h"
+#include "console/file_store.h"
 #include "selector/selector_command_line.h"
 #include "selector/selector_results.h"
 #include "sizing/sizing_types.h"
@@ -25,10 +26,12 @@ sizing::Outcome<sizing::Requirement> RequirementFor(const SelectRequest& request
                                                     const SavedCalc* saved);
 
 // Reads the saved calculation, if any, and searches.
-sizing::Outcome<SelectedSinks> RunSelect(const SelectRequest& request);
+sizing::Outcome<SelectedSinks> RunSelect(const SelectRequest& request, FileStore& files);
 
 // The whole program but its full screen: answers args (those after the
 // program's name) on out, with faults on err, and returns the exit status.
-int RunSelector(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err);
+// A requirement's saved calculation comes from files.
+int RunSelector(const std::vector<std::string_view>& args, std::FILE* out, std::FILE* err,
+                FileStore& files);
 
 }  // namespace heatsink::selector

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/error_state.h"
+#include "console/file_store.h"
 #include "console/value_prompt.h"
 #include "sizing/search.h"
 #include "sizing/sizing_types.h"
@@ -62,9 +63,11 @@ struct RequirementFields {
 };
 
 struct SelectorSession {
-  explicit SelectorSession(Console& c) : console(c) {}
+  SelectorSession(Console& c, FileStore& f) : console(c), files(f) {}
 
   Console& console;
+  // Where the saved calculations are loaded from and candidates saved.
+  FileStore& files;
   ErrorState errors;
   RequirementFields fields;
   sizing::Rank rank = sizing::Rank::kVolume;

@@ -138,7 +138,7 @@ std::string LoadStep(SelectorSession& session) {
   const std::string path = SavedCalcFileName(LineEntry(console, Cp437(kLoadPrompt)));
   BlankRow(console, kLoadRow + 1);
   if (path == ".USR") return {};
-  const FileResult<SavedCalc> read = ReadSavedCalcFile(path);
+  const FileResult<SavedCalc> read = LoadSavedCalc(session.files, path);
   if (!read) return "FILE NOT LOADED: " + std::string(read.message());
   TakeSavedCalc(session.fields, read.value(), path);
   const std::optional<Method> method = MethodFromNumber(read.value().file_method);

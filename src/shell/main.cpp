@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "posix/companion.h"
 #include "posix/hand_over.h"
+#include "posix/posix_file_store.h"
 #include "posix/posix_terminal.h"
 #include "posix/start_signals.h"
 #include "posix/terminal_session.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<heatsink::PosixTerminal> terminal = std::move(opened.terminal);
   heatsink::Console console(*terminal);
-  heatsink::Session session(console);
+  heatsink::PosixFileStore files;
+  heatsink::Session session(console, files);
   session.find_selector = [] { return heatsink::FindSelector(HEATSINK_LIBRARY_DIR); };
   return heatsink::RunOnTerminal(
       *terminal, console, "heatsink", argv,

@@ -9,10 +9,14 @@
 
 #include "console/cp437_text.h"
 #include "console/run_time_error.h"
+#include "posix/posix_file_store.h"
 #include "support/temp_dir.h"
 
 namespace heatsink {
 namespace {
+
+// The terminal edition's store: the files are real ones in a test's directory.
+PosixFileStore files;
 
 using SavedCalcFile = test::InTempDir;
 
@@ -41,9 +45,9 @@ CalcState ExampleD() {
 }
 
 TEST_F(SavedCalcFile, ExampleLinesAreWrittenByteForByte) {
-  ASSERT_TRUE(WriteSavedCalcFile("A.USR", SavedCalcLine(SavedCalcFromState(ExampleA(), false))));
+  ASSERT_TRUE(files.Save("A.USR", SavedCalcLine(SavedCalcFromState(ExampleA(), false))));
   EXPECT_EQ(ReadFile("A.USR"), "1,125,25,30,1.5,.5,1.33,0,0\r\n");
-  ASSERT_TRUE(WriteSavedCalcFile("D.USR", SavedCalcLine(SavedCalcFromState(ExampleD(), true))));
+  ASSERT_TRUE(files.Save("D.USR", SavedCalcLine(SavedCalcFromState(ExampleD(), true))));
   EXPECT_EQ(ReadFile("D.USR"), "4,150,50,4,2.5,0,22.5\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{"A.USR", "D.USR"}));
 }
@@ -90,8 +94,8 @@ TEST_F(SavedCalcFile, EveryFieldMakesTheRoundTrip) {
     out.Rca = 1234567;
     out.Tc = 99.5f;
     out.Ts = -0.0625f;
-    ASSERT_TRUE(WriteSavedCalcFile("R.USR", SavedCalcLine(SavedCalcFromState(out, method_d))));
-    const FileResult<SavedCalc> read = ReadSavedCalcFile("R.USR");
+    ASSERT_TRUE(files.Save("R.USR", SavedCalcLine(SavedCalcFromState(out, method_d))));
+    const FileResult<SavedCalc> read = LoadSavedCalc(files, "R.USR");
     ASSERT_TRUE(read) << read.message();
     const SavedCalc& saved = read.value();
     EXPECT_EQ(saved.file_method, out.Method);
@@ -155,7 +159,7 @@ TEST_F(SavedCalcFile, BadFilesAreRefusedWithTheirErrorNumber) {
   };
   for (const Case& c : cases) {
     if (!c.bytes.empty() || c.name == "empty.USR") WriteFile(std::string(c.name), c.bytes);
-    const FileResult<SavedCalc> read = ReadSavedCalcFile(std::string(c.name));
+    const FileResult<SavedCalc> read = LoadSavedCalc(files, std::string(c.name));
     EXPECT_FALSE(read.ok()) << c.name;
     EXPECT_EQ(read.error(), c.error) << c.name;
   }
@@ -163,7 +167,7 @@ TEST_F(SavedCalcFile, BadFilesAreRefusedWithTheirErrorNumber) {
 
 TEST_F(SavedCalcFile, FifoAndUnreadableFileAreAccessErrors) {
   ASSERT_EQ(::mkfifo("fifo.USR", 0644), 0);
-  EXPECT_EQ(ReadSavedCalcFile("fifo.USR").error(), error::kPathFileAccessError);  // and no hang
+  EXPECT_EQ(LoadSavedCalc(files, "fifo.USR").error(), error::kPathFileAccessError);  // and no hang
 
   WriteFile("secret.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n");
   ::chmod("secret.USR", 0);
@@ -172,7 +176,7 @@ TEST_F(SavedCalcFile, FifoAndUnreadableFileAreAccessErrors) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(255);
-    ::_exit(ReadSavedCalcFile("secret.USR").error());
+    ::_exit(LoadSavedCalc(files, "secret.USR").error());
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -181,9 +185,9 @@ TEST_F(SavedCalcFile, FifoAndUnreadableFileAreAccessErrors) {
 }
 
 TEST_F(SavedCalcFile, SavingTwiceKeepsTheSecondAndItsPermissions) {
-  ASSERT_TRUE(WriteSavedCalcFile("S.USR", "1,2\r\n"));
+  ASSERT_TRUE(files.Save("S.USR", "1,2\r\n"));
   ::chmod("S.USR", 0640);
-  ASSERT_TRUE(WriteSavedCalcFile("S.USR", "3,4\r\n"));
+  ASSERT_TRUE(files.Save("S.USR", "3,4\r\n"));
   EXPECT_EQ(ReadFile("S.USR"), "3,4\r\n");
   struct stat info {};
   ASSERT_EQ(::stat("S.USR", &info), 0);
@@ -194,13 +198,12 @@ TEST_F(SavedCalcFile, SavingTwiceKeepsTheSecondAndItsPermissions) {
 TEST_F(SavedCalcFile, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
   WriteFile("OLD.USR", "old");
   std::filesystem::create_directory("DIR.USR");
-  EXPECT_EQ(WriteSavedCalcFile("nodir/X.USR", "1\r\n").error(), error::kPathNotFound);
-  EXPECT_EQ(WriteSavedCalcFile("DIR.USR", "1\r\n").error(), error::kPathFileAccessError);
-  EXPECT_EQ(WriteSavedCalcFile("/proc/heatsink-test/x.USR", "1\r\n").error(), error::kPathNotFound);
+  EXPECT_EQ(files.Save("nodir/X.USR", "1\r\n").error(), error::kPathNotFound);
+  EXPECT_EQ(files.Save("DIR.USR", "1\r\n").error(), error::kPathFileAccessError);
+  EXPECT_EQ(files.Save("/proc/heatsink-test/x.USR", "1\r\n").error(), error::kPathNotFound);
   {
     test::FileSizeLimit limit(8);  // the line is longer: the write stops part-way
-    EXPECT_EQ(WriteSavedCalcFile("OLD.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n").error(),
-              error::kDiskFull);
+    EXPECT_EQ(files.Save("OLD.USR", "1,125,25,30,1.5,.5,1.33,0,0\r\n").error(), error::kDiskFull);
   }
   EXPECT_EQ(ReadFile("OLD.USR"), "old");
   EXPECT_TRUE(std::filesystem::is_directory("DIR.USR"));
@@ -208,12 +211,11 @@ TEST_F(SavedCalcFile, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
   EXPECT_TRUE(Names("DIR.USR").empty());
 }
 
-TEST(WriteSavedCalcFile, PlaceThatRefusesRootIsPermissionDenied) {
+TEST(PosixFileStore, PlaceThatRefusesRootIsPermissionDenied) {
   struct stat info {};
   if (::stat("/sys", &info) != 0 || !S_ISDIR(info.st_mode))
     GTEST_SKIP() << "no /sys here to refuse the file";
-  EXPECT_EQ(WriteSavedCalcFile("/sys/heatsink-test.USR", "1\r\n").error(),
-            error::kPermissionDenied);
+  EXPECT_EQ(files.Save("/sys/heatsink-test.USR", "1\r\n").error(), error::kPermissionDenied);
   EXPECT_NE(::stat("/sys/heatsink-test.USR", &info), 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "flow/session.h"
+#include "posix/posix_file_store.h"
 #include "selector/selector_program.h"
 #include "shell/program.h"
 #include "terminal/scripted_terminal.h"
@@ -67,10 +68,12 @@ int main(int argc, char** argv) {
   heatsink::Console console(terminal);
   try {
     if (selector) {
-      heatsink::selector::SelectorSession session(console);
+      heatsink::PosixFileStore files;
+      heatsink::selector::SelectorSession session(console, files);
       heatsink::selector::RunSelectorScreens(session);
     } else {
-      heatsink::Session session(console);
+      heatsink::PosixFileStore files;
+      heatsink::Session session(console, files);
       heatsink::RunProgram(session);
     }
   } catch (const heatsink::TerminalEnded&) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "posix/posix_file_store.h"
 #include "selector/selector_run.h"
 
 namespace heatsink::selector {
@@ -46,7 +47,8 @@ Ran RunCommand(const Args& args) {
   CapturedFile err;
   if (out.get() == nullptr || err.get() == nullptr) return {};
   Ran ran;
-  ran.status = RunSelector(args, out.get(), err.get());
+  PosixFileStore files;
+  ran.status = RunSelector(args, out.get(), err.get(), files);
   ran.out = out.Text();
   ran.err = err.Text();
   return ran;

@@ -25,7 +25,8 @@ constexpr std::string_view kDefaults = " N\r\r\r1114\r\r\r\rN";
 struct ScreenRun {
   ScriptedTerminal terminal;
   Console console{terminal};
-  SelectorSession session{console};
+  PosixFileStore files;
+  SelectorSession session{console, files};
   std::optional<SelectorEnding> ending;
 
   explicit ScreenRun(std::string_view keys, SelectorNext first = GoTo(SelectorScreen::kTitle),

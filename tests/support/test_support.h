@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "flow/session.h"
+#include "posix/posix_file_store.h"
 #include "shell/program.h"
 #include "terminal/scripted_terminal.h"
 
@@ -23,7 +24,8 @@ std::vector<Key> ParseKeys(std::string_view script);
 struct Harness {
   ScriptedTerminal terminal;
   Console console{terminal};
-  Session session{console};
+  PosixFileStore files;
+  Session session{console, files};
 
   void Type(std::string_view script);
   // Runs the program from first with the keys typed so far; returns the

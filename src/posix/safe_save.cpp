@@ -1,4 +1,4 @@
-#include "calc/safe_save.h"
+#include "posix/safe_save.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,16 +16,15 @@
 #include <utility>
 #include <vector>
 
-// Unnamed temporary files need O_TMPFILE and the /proc links to reach them;
-// the web edition's in-memory file system has neither, nor extended
-// attributes, nor names that only look a file up.
-#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+// Unnamed temporary files need O_TMPFILE (and the /proc links to reach
+// them); looking a name up without opening it needs O_PATH.
+#if defined(O_TMPFILE)
 #define HEATSINK_UNNAMED_TEMPORARY 1
 #endif
-#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+#if defined(O_PATH)
 #define HEATSINK_LOOK_UP_ONLY 1
 #endif
-#if __has_include(<sys/xattr.h>) && !defined(__EMSCRIPTEN__)
+#if __has_include(<sys/xattr.h>)
 #include <sys/xattr.h>
 #define HEATSINK_EXTENDED_ATTRIBUTES 1
 #endif

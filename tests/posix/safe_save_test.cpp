@@ -2,7 +2,7 @@
 // disk (contents, mode, links, inode) and that no other file appears. Every
 // case runs both with the unnamed temporary file and with a named one.
 // Cases the machine cannot set up (a mount, a second user) say why they skip.
-#include "calc/safe_save.h"
+#include "posix/safe_save.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/file_result.h"
+#include "console/file_result.h"
 
 namespace heatsink {
 

@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "calc/safe_save.h"
+#include "posix/safe_save.h"
 #include "support/temp_dir.h"
 
 namespace heatsink {
