@@ -1,15 +1,14 @@
 // The page around the web edition: draws the cells the program presents on a
-// canvas, turns keyboard, paste and on-screen keyboard input into the bytes a
-// terminal would send, keeps the saved files in the browser's file store and
-// offers them in the Files panel. Linked in front of the program (--pre-js),
-// with page_keys.js and page_glyphs.js.
+// canvas and turns keyboard, paste and on-screen keyboard input into the bytes
+// a terminal would send; the saved files and the Files panel are
+// page_files.js's. Linked in front of the program (--pre-js), with
+// page_keys.js, page_glyphs.js and page_files.js.
 performance.mark('heatsink:script-start');
 (function () {
   'use strict';
 
   const ROWS = 25;
   const COLS = 80;
-  const FILES_DIR = '/files';
   const BLINK_MS = 267; // the PC's text blink: about 1.9 on-off cycles a second
 
   // The 16 PC text colours, in the PC's own order (1 is blue, 4 red).
@@ -40,7 +39,7 @@ performance.mark('heatsink:script-start');
     if (programEnded || bytes.length === 0) return;
     input.push(bytes);
     if (pressedAt !== undefined && page.measureLatency) pressTimes.push(pressedAt);
-    if (wakeProgram && filesReady) {
+    if (wakeProgram) {
       const wake = wakeProgram;
       wakeProgram = null;
       wake();
@@ -188,12 +187,13 @@ performance.mark('heatsink:script-start');
       started = true;
       page.firstScreenAt = performance.now();
       performance.mark('heatsink:first-screen');
-      // The key field and the file store come once this screen is painted
-      // (until then keys reach the page through the document, and wait).
+      // The key field, the Files panel and the file store come once this
+      // screen is painted (until then keys reach the page through the
+      // document).
       requestAnimationFrame(() => setTimeout(() => {
         document.body.classList.add('screen-shown');
         focusScreen();
-        loadFiles();
+        HeatsinkFiles.setUp({ focusScreen, layout });
       }, 0));
     }
     if (pressTimes.length && page.measureLatency) {
@@ -211,200 +211,6 @@ performance.mark('heatsink:script-start');
     blinkOn = !blinkOn;
     for (let i = 0; i < ROWS * COLS; ++i) if (shown[2 * i + 1] & 0x80) drawCell(i);
     if (cursor.shape) drawCell((cursor.row - 1) * COLS + (cursor.col - 1));
-  }
-
-  // ---- files ----------------------------------------------------------
-  let filesDirty = false;
-  let syncing = false;
-  let syncAgain = false;
-  let filesKept = true; // false when the browser gives no lasting store
-
-  function status(text) { document.getElementById('files-status').textContent = text; }
-
-  function syncFiles() {
-    filesDirty = false;
-    if (syncing) { syncAgain = true; return; }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) status('Files could not be kept in this browser: they last until the page closes.');
-      if (syncAgain) { syncAgain = false; syncFiles(); }
-      listFiles();
-    });
-  }
-
-  // Writes under the file store make it dirty; the next wait for a key syncs.
-  function watchFileSystem() {
-    const close = FS.close;
-    FS.close = function (stream) {
-      if (stream && (stream.flags & 3) && String(stream.path).startsWith(FILES_DIR)) filesDirty = true;
-      return close.apply(this, arguments);
-    };
-    for (const name of ['rename', 'unlink']) {
-      const original = FS[name];
-      FS[name] = function () { filesDirty = true; return original.apply(this, arguments); };
-    }
-  }
-
-  function savedFiles() {
-    // The calculator's saved calculations and selector's saved sinks.
-    return FS.readdir(FILES_DIR).filter((n) => /\.(USR|SNK)$/i.test(n)).map((name) => {
-      const st = FS.stat(FILES_DIR + '/' + name);
-      return { name, size: st.size, mtime: new Date(st.mtime) };
-    }).filter((f) => FS.isFile(FS.stat(FILES_DIR + '/' + f.name).mode))
-      .sort((a, b) => a.name.localeCompare(b.name));
-  }
-
-  function button(text, action) {
-    const b = document.createElement('button');
-    b.textContent = text;
-    b.tabIndex = -1;
-    b.addEventListener('click', () => { action(); focusScreen(); });
-    return b;
-  }
-
-  function listFiles() {
-    const body = document.getElementById('file-list');
-    body.textContent = '';
-    let files = [];
-    try { files = savedFiles(); } catch (e) { /* the store is not mounted yet */ }
-    for (const f of files) {
-      const tr = document.createElement('tr');
-      tr.dataset.name = f.name;
-      const name = document.createElement('td');
-      name.textContent = f.name;
-      const size = document.createElement('td');
-      size.className = 'size';
-      size.textContent = f.size + ' B';
-      const date = document.createElement('td');
-      date.textContent = f.mtime.toLocaleString();
-      const actions = document.createElement('td');
-      actions.append(button('Download', () => download(f.name)),
-        button('Delete', () => remove(f.name)));
-      tr.append(name, size, date, actions);
-      body.append(tr);
-    }
-    if (!files.length) body.innerHTML = '<tr><td class="note">No saved files yet.</td></tr>';
-  }
-
-  function download(name) {
-    const bytes = FS.readFile(FILES_DIR + '/' + name);
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-  }
-
-  function remove(name) {
-    if (!window.confirm('Delete ' + name + '?')) return;
-    FS.unlink(FILES_DIR + '/' + name);
-    syncFiles();
-  }
-
-  // A saved file is one short line; anything far larger is not one.
-  const MAX_UPLOAD = 64 * 1024;
-
-  async function upload(fileList) {
-    const taken = [];
-    for (const file of fileList) {
-      const base = file.name.replace(/^.*[\\/]/, '');
-      const m = /^([^/\0]+)\.usr$/i.exec(base);
-      if (!m || m[1].startsWith('.')) { status(base + ': only .USR files are taken.'); continue; }
-      if (file.size > MAX_UPLOAD) { status(base + ': too large for a saved calculation.'); continue; }
-      // The program names its files NAME.USR; the extension is made to match.
-      const name = m[1] + '.USR';
-      try {
-        FS.writeFile(FILES_DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
-        taken.push(name);
-      } catch (e) {
-        status(base + ': could not be stored (' + (e.code || e.message || e) + ').');
-      }
-    }
-    if (taken.length) { status('Added ' + taken.join(', ') + '.'); syncFiles(); }
-  }
-
-  function setUpFilesPanel() {
-    const toggle = document.getElementById('files-button');
-    toggle.addEventListener('click', () => {
-      const open = document.body.classList.toggle('files-open');
-      toggle.setAttribute('aria-expanded', String(open));
-      listFiles();
-      layout();
-      focusScreen();
-    });
-    const picker = document.getElementById('upload');
-    document.getElementById('upload-button').addEventListener('click', () => picker.click());
-    picker.addEventListener('change', async () => {
-      await upload(picker.files);
-      picker.value = '';
-      focusScreen();
-    });
-    const stop = (e) => { e.preventDefault(); e.stopPropagation(); };
-    window.addEventListener('dragover', (e) => { stop(e); document.body.classList.add('dragging'); });
-    window.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
-    window.addEventListener('drop', (e) => {
-      stop(e);
-      document.body.classList.remove('dragging');
-      if (e.dataTransfer && e.dataTransfer.files.length) upload(e.dataTransfer.files);
-      focusScreen();
-    });
-  }
-
-  // The store is read in while the first screens show: the program starts at
-  // once, and keys reach it only once the saved files are in place.
-  let filesReady = false;
-  function filesLoaded() {
-    filesReady = true;
-    listFiles();
-    if (wakeProgram && input.length) {
-      const wake = wakeProgram;
-      wakeProgram = null;
-      wake();
-    }
-  }
-
-  // The file system is made once the first screen is painted (the loader
-  // leaves it to the page, its code kept as text: finish_page.py, noFSInit):
-  // until then the program only draws and waits for a key, and keys wait
-  // for the saved files.
-  function mountFiles() {
-    const deferred = document.getElementById('heatsink-files');
-    if (!FS && deferred) {
-      // Run as a script of the page's own (in its global scope), which any
-      // policy that lets the page run its inline scripts allows; eval might not be.
-      const script = document.createElement('script');
-      script.text = deferred.text;
-      document.head.append(script);
-    }
-    if (!FS.root) FS.staticInit();
-    if (!FS.init.initialized) FS.init();
-    FS.ignorePermissions = false;
-    FS.mkdir(FILES_DIR);
-    try {
-      FS.mount(IDBFS, {}, FILES_DIR);
-    } catch (e) {
-      filesKept = false;
-    }
-    FS.chdir(FILES_DIR);
-    watchFileSystem();
-    return filesKept && typeof indexedDB !== 'undefined';
-  }
-
-  function loadFiles() {
-    if (filesReady) return;
-    if (!mountFiles()) {
-      status('This browser keeps no files: they last until the page closes.');
-      filesLoaded();
-      return;
-    }
-    FS.syncfs(true, (err) => {
-      if (err) status('This browser keeps no files: they last until the page closes.');
-      filesLoaded();
-    });
   }
 
   // ---- the end and the bell -------------------------------------------
@@ -426,7 +232,6 @@ performance.mark('heatsink:script-start');
     programEnded = true;
     page.exitStatus = exitStatus;
     input.length = 0;
-    if (filesDirty) syncFiles();
     const again = document.getElementById('again');
     again.style.display = 'inline-block';
     again.focus();
@@ -443,12 +248,11 @@ performance.mark('heatsink:script-start');
     exitStatus: null,
     present,
     waitForInput(wakeUp) {
-      if (filesDirty) syncFiles();
-      if (input.length && filesReady) wakeUp();
+      if (input.length) wakeUp();
       else wakeProgram = wakeUp;
     },
     takeInput(buffer, capacity) {
-      if (!input.length || !filesReady) return 0;
+      if (!input.length) return 0;
       let chunk = input[0];
       if (chunk.length > capacity) {
         input[0] = chunk.subarray(capacity);
@@ -498,8 +302,8 @@ performance.mark('heatsink:script-start');
     clearLatencies() { latencies.length = 0; },
     keyBytes: (e) => HeatsinkKeys.bytesOf(e),
     sendText,
-    files() { return savedFiles().map((f) => ({ name: f.name, size: f.size })); },
-    filesSynced() { return !filesDirty && !syncing; },
+    files: () => HeatsinkFiles.list(),
+    filesSynced: () => HeatsinkFiles.synced(),
     memory() {
       return { bytes: wasmMemory.buffer.byteLength, heapInUse: Module._heatsink_heap_in_use() };
     },
@@ -538,9 +342,11 @@ performance.mark('heatsink:script-start');
     ended(1);
   };
 
-  Module.noFSInit = true;
   Module.onRuntimeInitialized = function () {
     performance.mark('heatsink:runtime-ready');
+    // The program's saves and loads (web_file_store.cpp); page_files.js is
+    // read after this script.
+    Module.heatsinkFiles = HeatsinkFiles;
     glyphs = UTF8ToString(Module._heatsink_glyph_table()).split('\n').slice(0, 256);
     const outlines = Module._heatsink_glyph_outlines();
     HeatsinkGlyphs.outlines(new TextDecoder().decode(
@@ -553,7 +359,7 @@ performance.mark('heatsink:script-start');
     // Keys pressed while something else has the focus (a click beside the
     // screen, a button of the panel) are the program's too.
     document.addEventListener('keydown', (e) => {
-      if (e.target === keys || programEnded) return;
+      if (e.target === keys || programEnded || HeatsinkFiles.hasFocus()) return;
       onKeyDown(e);
       focusScreen();
     });
@@ -565,16 +371,10 @@ performance.mark('heatsink:script-start');
     // A tap or click on the screen gives it the keyboard (and brings up the
     // on-screen keyboard on a touch device).
     document.getElementById('stage').addEventListener('pointerup', focusScreen);
+    // A new run begins once every save has reached the store.
     document.getElementById('again').addEventListener('click', () => {
-      if (syncing || filesDirty) {
-        syncFiles();
-        setTimeout(() => location.reload(), 300);
-      } else {
-        location.reload();
-      }
+      HeatsinkFiles.settled().then(() => location.reload());
     });
-    // The Files panel is set up once the first screen is out.
-    setTimeout(() => { setUpFilesPanel(); listFiles(); }, 0);
     performance.mark('heatsink:page-ready');
   };
 })();

@@ -1,6 +1,6 @@
 // heatsink in a browser: the same screen loops as the terminal edition, on
-// the web back end, selector's included. The page mounts the browser's file
-// store at the working directory before the first key reaches the program.
+// the web back end, selector's included, with the saved files in the
+// browser's store (web_file_store.h).
 #include <emscripten.h>
 #include <malloc.h>
 
@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "selector/selector_program.h"
 #include "shell/program.h"
+#include "web/web_file_store.h"
 #include "web/web_terminal.h"
 
 namespace heatsink {
@@ -55,12 +56,12 @@ struct ShownConsole {
 // heatsink's again from the start after selector's key back, each on a
 // console of its own as a program started afresh has; the exit status of
 // the one that ends.
-int RunScreens(heatsink::WebTerminal& terminal) {
+int RunScreens(heatsink::WebTerminal& terminal, heatsink::FileStore& files) {
   for (;;) {
     {
       heatsink::Console console(terminal);
       const ShownConsole shown(console);
-      heatsink::Session session(console);
+      heatsink::Session session(console, files);
       session.selector_built_in = true;
       const heatsink::Ending ending = heatsink::RunProgram(session);
       console.Present();
@@ -68,7 +69,7 @@ int RunScreens(heatsink::WebTerminal& terminal) {
     }
     heatsink::Console console(terminal);
     const ShownConsole shown(console);
-    heatsink::selector::SelectorSession session(console);
+    heatsink::selector::SelectorSession session(console, files);
     const heatsink::selector::SelectorEnding ending = RunSelectorScreens(session);
     console.Present();
     if (ending.kind != heatsink::selector::SelectorEnding::Kind::kBackToCalculator)
@@ -109,9 +110,10 @@ EMSCRIPTEN_KEEPALIVE int heatsink_heap_in_use() { return static_cast<int>(mallin
 
 int main() {
   heatsink::WebTerminal terminal;
+  heatsink::WebFileStore files;
   int exit_status = 0;
   try {
-    exit_status = RunScreens(terminal);
+    exit_status = RunScreens(terminal, files);
   } catch (const heatsink::TerminalEnded& ended) {
     exit_status = ended.exit_status;
   }
