@@ -37,7 +37,7 @@ int RunFullScreen(char** argv) {
   heatsink::UseRunningSignals();
   heatsink::PosixTerminal::Opened opened = heatsink::PosixTerminal::Open();
   if (!opened.terminal) {
-    std::fprintf(stderr, "selector: %s (selector --help lists the commands for scripts)\n",
+    std::fprintf(stderr, "selector: %s; --help lists the commands for scripts\n",
                  opened.error.c_str());
     return 2;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "flow/program_notices.h"
 #include "sizing/materials.h"
 
 #ifndef HEATSINK_VERSION
@@ -375,6 +376,10 @@ Outcome<Request> ParseCommandLine(const std::vector<std::string_view>& args) {
     GivenOptions given;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string_view arg = args[i];
+      // The short forms GNU programs give these two; like getopt, the
+      // first of them ends the reading.
+      if (arg == "-h") return Request{HelpRequest{}};
+      if (arg == "-V") return Request{VersionRequest{}};
       if (arg.size() < 3 || arg.substr(0, 2) != "--") {
         if (!arg.empty() && arg.front() == '-') Refuse("unknown option " + Quoted(arg));
         Refuse("unexpected argument " + Quoted(arg) + " (options begin with --)");
@@ -383,7 +388,7 @@ Outcome<Request> ParseCommandLine(const std::vector<std::string_view>& args) {
       const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
       const KnownOption* known = FindOption(name);
       if (known == nullptr) Refuse("unknown option " + Quoted(arg.substr(0, equals)));
-      // Like getopt: the first of these ends the reading.
+      // Like getopt: the first of --help and --version ends the reading.
       if (name == "help" || name == "version") {
         if (equals != arg.npos) Refuse("--" + std::string(name) + " takes no value");
         return name == "help" ? Request{HelpRequest{}} : Request{VersionRequest{}};
@@ -404,7 +409,7 @@ Outcome<Request> ParseCommandLine(const std::vector<std::string_view>& args) {
     const bool rate = given.Has("rate");
     const bool select = given.Has("select");
     if (rate && select) Refuse("--rate and --select: give one of them");
-    if (!rate && !select) Refuse("give --rate or --select (selector --help lists the options)");
+    if (!rate && !select) Refuse("give --rate or --select (--help lists the options)");
     const unsigned mode = rate ? kRateMode : kSelectMode;
     if (const KnownOption* other = given.NotFor(mode))
       Refuse("--" + std::string(other->name) + " is for " + (rate ? "--select" : "--rate") +
@@ -425,25 +430,32 @@ Outcome<Request> ParseCommandLine(const std::vector<std::string_view>& args) {
 
 std::string_view ShortUsage() {
   return "Usage: selector --rate --width MM --length MM --fin-height MM [OPTION]...\n"
-         "       selector --select --rsa-max C/W --power W [OPTION]...\n"
-         "       selector --select --from-file NAME.USR [OPTION]...\n"
+         "  or:  selector --select --rsa-max C/W --power W [OPTION]...\n"
+         "  or:  selector --select --from-file NAME.USR [OPTION]...\n"
          "Try 'selector --help' for the options.\n";
 }
 
 std::string_view UsageText() {
   return "Usage: selector\n"
-         "       selector --rate --width MM --length MM --fin-height MM [OPTION]...\n"
-         "       selector --select --rsa-max C/W --power W [OPTION]...\n"
-         "       selector --select --from-file NAME.USR [OPTION]...\n"
+         "  or:  selector --rate --width MM --length MM --fin-height MM [OPTION]...\n"
+         "  or:  selector --select --rsa-max C/W --power W [OPTION]...\n"
+         "  or:  selector --select --from-file NAME.USR [OPTION]...\n"
+         "Size generic extruded plate-fin heat sinks from published heat-transfer\n"
+         "correlations.\n"
          "\n"
          "Without arguments: the full screen (an 80x25 terminal), where the\n"
          "requirement is typed or loaded from a saved calculation and the sinks that\n"
          "meet it are listed; X ends it, H starts heatsink in its place.\n"
-         "Sizes generic extruded plate-fin heat sinks from published heat-transfer\n"
-         "correlations. --rate rates one sink; --select finds the smallest sinks of a\n"
-         "grid of sizes whose sink-to-ambient resistance RΘsa meets a largest value.\n"
-         "Lengths are in mm, temperatures in °C, resistances in °C/W. Every figure is\n"
-         "an estimate: confirm it with a maker's data or a test.\n"
+         "--rate rates one sink; --select finds the smallest sinks of a grid of sizes\n"
+         "whose sink-to-ambient resistance Rsa meets a largest value.\n"
+         "Lengths are in mm, temperatures in degrees C, resistances in C/W. Every\n"
+         "figure is an estimate: confirm it with a maker's data or a test.\n"
+         "\n"
+         "Commands:\n"
+         "  --rate              rate one sink: its Rsa and the parts it is made of\n"
+         "  --select            list the smallest sinks that meet a requirement\n"
+         "  -h, --help          display this help and exit\n"
+         "  -V, --version       output version information and exit\n"
          "\n"
          "The sink (--rate):\n"
          "  --width MM          base width, across the fins (needed)\n"
@@ -451,20 +463,20 @@ std::string_view UsageText() {
          "  --fin-height MM     fin height above the base (needed)\n"
          "  --base MM           base thickness (5)\n"
          "  --fin-thickness MM  fin thickness (1.5)\n"
-         "  --fins N|best       fins, at least 2; best: the count of lowest RΘsa for\n"
+         "  --fins N|best       fins, at least 2; best: the count of lowest Rsa for\n"
          "                      the other sizes (best)\n"
          "  --power W           the power the device dissipates (10)\n"
          "  --sink-rise K       a rise of the sink above ambient instead of a power\n"
          "\n"
          "The requirement (--select):\n"
-         "  --rsa-max C/W       the largest RΘsa the sink may have\n"
+         "  --rsa-max C/W       the largest Rsa the sink may have\n"
          "  --power W           the power the device dissipates\n"
-         "  --from-file NAME    RΘsa max (RΘca max for method D), Pd, Ta and, where\n"
-         "                      the method has them, Tj, RΘjc and RΘcs from a\n"
+         "  --from-file NAME    Rsa max (Rca max for method D), Pd, Ta and, where\n"
+         "                      the method has them, Tj, Rjc and Rcs from a\n"
          "                      calculation saved by heatsink; typed options win\n"
          "  --rjc C/W           junction to case, to show Tj\n"
          "  --rcs C/W           case to sink, to show Tj\n"
-         "  --margin PERCENT    a sink meets RΘsa max / (1 + margin) (10)\n"
+         "  --margin PERCENT    a sink meets Rsa max / (1 + margin) (10)\n"
          "  --max-width MM      the widest sink there is room for\n"
          "  --max-length MM     the longest\n"
          "  --max-height MM     the tallest, fins and base\n"
@@ -489,13 +501,17 @@ std::string_view UsageText() {
          "  --json              one JSON object instead of the table\n"
          "\n"
          "Options take their value as --width 40 or --width=40.\n"
+         "\n"
          "Exit status: 0 with a result (also when no sink meets the requirement);\n"
          "1 when the output cannot be written; 2 for a bad command line, a saved\n"
          "file that cannot be read, or a sink or requirement the model refuses (the\n"
-         "full screen: as heatsink's). --help shows this text, --version the version.\n"
-         "See man selector.\n";
+         "full screen: as heatsink's).\n"
+         "\n" HEATSINK_BUG_REPORTS "See man selector.\n";
 }
 
-std::string_view VersionLine() { return "selector " HEATSINK_VERSION "\n"; }
+// --version: the version line, then the copyright and the licence.
+std::string_view VersionLine() {
+  return "selector " HEATSINK_VERSION "\n" HEATSINK_COPYRIGHT_NOTICE;
+}
 
 }  // namespace heatsink::selector

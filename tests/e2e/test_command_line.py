@@ -1,6 +1,6 @@
-"""--help and --version as the only argument: the text on standard output,
-exit status 0, and the terminal left exactly as it was; any other command
-line starts the program as before."""
+"""--help and --version (-h, -V) as the only argument: the text on standard
+output, exit status 0, and the terminal left exactly as it was; any other
+command line starts the program as before."""
 
 import os
 import re
@@ -26,7 +26,7 @@ def answer(binary, argument, stdout=subprocess.PIPE):
 def test_version_line_from_project_version(binary):
     done = answer(binary, "--version")
     assert done.returncode == 0, done
-    assert done.stdout == f"heatsink {project_version()}\n".encode(), done.stdout
+    assert done.stdout.decode().splitlines()[0] == f"heatsink {project_version()}", done.stdout
     assert done.stderr == b"", done.stderr
 
 
@@ -35,7 +35,7 @@ def test_help_text_without_a_terminal(binary):
     assert done.returncode == 0, done
     assert done.stderr == b"", done.stderr
     text = done.stdout.decode()
-    assert text.startswith("Usage: heatsink [--help | --version]\n"), text
+    assert text.startswith("Usage: heatsink [OPTION]...\n"), text
     for part in ("engineering aid", "Keys:", "NAME.USR", "./selector", "Exit status: 0 after X",
                  "TERM", "See man heatsink."):
         assert part in text, part
@@ -66,8 +66,10 @@ def test_text_into_a_closed_pipe_is_a_failure(binary):
 
 def test_in_a_terminal_modes_stay_as_they_were(binary):
     for argument, first_line, last_line in (
-            ("--help", "Usage: heatsink [--help | --version]", "See man heatsink."),
-            ("--version", f"heatsink {project_version()}", f"heatsink {project_version()}")):
+            ("--help", "Usage: heatsink [OPTION]...", "See man heatsink."),
+            ("-h", "Usage: heatsink [OPTION]...", "See man heatsink."),
+            ("--version", f"heatsink {project_version()}", "There is NO WARRANTY"),
+            ("-V", f"heatsink {project_version()}", "There is NO WARRANTY")):
         p = Pane("/bin/sh")
         before, after = (os.path.join(p.workdir, name) for name in ("all.before", "all.after"))
         p.args = ["-c", f"stty -a > {before}; {shlex.quote(os.path.abspath(binary))} {argument};"
@@ -82,7 +84,7 @@ def test_in_a_terminal_modes_stay_as_they_were(binary):
 
 
 def test_other_arguments_start_the_program(binary):
-    for args in (["--help", "--version"], ["--helps"], ["-h"], ["--version", "x"]):
+    for args in (["--help", "--version"], ["--helps"], ["-H"], ["-v"], ["--version", "x"]):
         with Pane(binary, args=args) as p:
             p.wait_for("HEATSINK SELECTION PROGRAM", row=3)
 

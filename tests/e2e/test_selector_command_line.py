@@ -252,17 +252,18 @@ def test_help_version_and_the_bare_command(binary):
     bare = run(binary)
     assert bare.returncode == 2 and bare.stdout == b"", bare
     assert bare.stderr.decode() == ("selector: standard input is not a terminal, and the screen "
-                                    "needs one (selector --help lists the commands for scripts)\n"), \
+                                    "needs one; --help lists the commands for scripts\n"), \
         bare.stderr
 
     version = run(binary, "--version")
     assert version.returncode == 0 and version.stderr == b"", version
-    assert version.stdout == f"selector {project_version()}\n".encode(), version.stdout
+    assert version.stdout.decode().splitlines()[0] == f"selector {project_version()}", \
+        version.stdout
 
     help_ = run(binary, "--help")
     assert help_.returncode == 0 and help_.stderr == b"", help_
     text = help_.stdout.decode()
-    assert text.startswith("Usage: selector\n       selector --rate"), text
+    assert text.startswith("Usage: selector\n  or:  selector --rate"), text
     for option in ("--rate", "--select", "--json", "--width", "--length", "--fin-height", "--base",
                    "--fins", "--fin-thickness", "--material", "--finish", "--emissivity",
                    "--no-radiation", "--ambient", "--power", "--sink-rise", "--air",

@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--source and --case-style: give one of them"},
         BadInput{{"--rate", "--length", "50"}, "--rate needs --width, --fin-height (mm)"},
         BadInput{{RATE, "--select"}, "--rate and --select: give one of them"},
-        BadInput{{"--json"}, "give --rate or --select (selector --help lists the options)"},
+        BadInput{{"--json"}, "give --rate or --select (--help lists the options)"},
         BadInput{{RATE, "--rsa-max", "2"}, "--rsa-max is for --select, not --rate"},
         BadInput{{"--select", "--rsa-max", "2", "--power", "5", "--width", "40"},
                  "--width is for --rate, not --select"},
