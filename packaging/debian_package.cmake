@@ -1,6 +1,7 @@
-# What `cmake --install` puts in place besides the program, and the Debian
-# package made from it by `make package` (CPack): the man page compressed the
-# way Debian wants it, the copyright file and the changelog.
+# What `cmake --install` puts in place besides the programs, and the Debian
+# package made from it by `make package` (CPack): the man pages compressed the
+# way Debian wants them, the copyright file, the changelog and lintian's
+# overrides.
 
 set(HEATSINK_MAINTAINER "heatsink maintainers <maintainers@heatsink.example>"
     CACHE STRING "The package's maintainer, as \"Name <address>\"")
@@ -28,6 +29,9 @@ heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/selector.1 selector.1 ${CMAKE_IN
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.in @ONLY)
 heatsink_gzipped_file(${PROJECT_BINARY_DIR}/packaging/changelog.in changelog ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# selector's manual without selector on the PATH, and why (read by lintian).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME heatsink)
 # A stripped install (the package's) also drops the compiler's notes, as
 # Debian's own packages do.
 if(CMAKE_STRIP)
