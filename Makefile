@@ -3,6 +3,8 @@
 # make test    builds and runs every test: unit, screen and end-to-end
 # make help    lists every target
 BUILD ?= build
+# The package's build tree (make package PACKAGE_BUILD=... builds it elsewhere).
+PACKAGE_BUILD ?= build-package
 # The generator of each build tree is asked for when its recipe runs (after
 # the tools are installed), and a tree keeps the one it was made with.
 GENERATOR = ./tools/cmake-generator.sh
@@ -15,6 +17,10 @@ WERROR := -DHEATSINK_WERROR=ON
 # fortify, stack protector, PIE, full RELRO) and the build type None, so that
 # nothing of ours overrides them.
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+# The compiler runs in the package's build tree, whose path would reach the
+# debugging notes and so the build ID: it is named "." instead, as
+# dpkg-buildflags names the source tree, wherever the tree is.
+PACKAGE_PATH_MAP = -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=.
 FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 # Every recipe runs a parallel build of its own (cmake --build -j); two of
@@ -108,13 +114,18 @@ install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 # build-package/heatsink_<version>_<arch>.deb, checked with lintian by CI.
+# Its files, its changelog and the .deb itself carry the time of the last
+# commit, not of the build (SOURCE_DATE_EPOCH, which CMake, CPack and dpkg
+# honour; a time given from outside wins), so that the same source always
+# gives the same bytes.
+package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
 package: tools-package
-	cmake -S . -B build-package -G "$$($(GENERATOR) build-package)" -DCMAKE_BUILD_TYPE=None -DHEATSINK_TESTS=OFF $(WERROR) \
+	cmake -S . -B $(PACKAGE_BUILD) -G "$$($(GENERATOR) $(PACKAGE_BUILD))" -DCMAKE_BUILD_TYPE=None -DHEATSINK_TESTS=OFF $(WERROR) \
 	  -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS) $(PACKAGE_PATH_MAP)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
-	cmake --build build-package -j $(JOBS)
-	cd build-package && cpack -G DEB
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 format-check: tools-format
 	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
@@ -130,7 +141,7 @@ help:
 	@echo "make bench         benchmarks with their targets"
 	@echo "make bench-sizing  the sizing engine's figures alone (rating, search)"
 	@echo "make fuzz          libFuzzer targets (clang)"
-	@echo "make package       Debian package in build-package/"
+	@echo "make package       Debian package in $(PACKAGE_BUILD)/"
 	@echo "make format-check  fail on any difference from .clang-format"
 	@echo "make format        apply .clang-format to every source file"
 	@echo "make web           the web edition, build-web/heatsink.html"

@@ -25,9 +25,40 @@ endfunction()
 
 heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/heatsink.1 heatsink.1 ${CMAKE_INSTALL_MANDIR}/man1)
 heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/selector.1 selector.1 ${CMAKE_INSTALL_MANDIR}/man1)
-# The changelog carries the project version, so the package and its history agree.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog.in @ONLY)
-heatsink_gzipped_file(${PROJECT_BINARY_DIR}/packaging/changelog.in changelog ${CMAKE_INSTALL_DOCDIR})
+# The changelog is made from the project version and the time of the source:
+# SOURCE_DATE_EPOCH when the build sets it (make package does), else the last
+# commit, else (a tree without git) the time of this project's CMakeLists.txt.
+# The same source then always gives the same entry.
+function(heatsink_source_date_epoch result)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH} AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+    set(${result} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
+    return()
+  endif()
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+      OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+  endif()
+  if(NOT GIT_FOUND OR failed OR NOT epoch MATCHES "^[0-9]+$")
+    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt epoch "%s" UTC)
+  endif()
+  set(${result} "${epoch}" PARENT_SCOPE)
+endfunction()
+
+# dpkg's date form (RFC 5322), in UTC: string(TIMESTAMP) reads the time from
+# SOURCE_DATE_EPOCH, and names days and months in English whatever the locale.
+function(heatsink_changelog_date epoch result)
+  set(saved "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+  string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+  set(${result} "${date}" PARENT_SCOPE)
+endfunction()
+
+heatsink_source_date_epoch(HEATSINK_SOURCE_DATE_EPOCH)
+heatsink_changelog_date(${HEATSINK_SOURCE_DATE_EPOCH} HEATSINK_CHANGELOG_DATE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/debian.changelog @ONLY)
+heatsink_gzipped_file(${PROJECT_BINARY_DIR}/packaging/debian.changelog changelog ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # selector's manual without selector on the PATH, and why (read by lintian).
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
