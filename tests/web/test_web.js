@@ -11,7 +11,10 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { launch, waitForScreen } = require('./browser.js');
+const roads = require('./roads.js');
+
+const { rowsOf, row, onRow, shows, type, typeText, toMethodMenu, formA, saveAs, loadFirst,
+  waitForScreen } = roads;
 
 const [htmlPath, terminalDir, screenshotPath] = process.argv.slice(2);
 // selector's pictures for the README go beside the main menu's.
@@ -21,79 +24,7 @@ const FIXTURES = path.join(__dirname, '..', 'fixtures');
 const seen = JSON.parse(fs.readFileSync(path.join(terminalDir, 'seen.json'), 'utf8'));
 
 const fixture = (name) => fs.readFileSync(path.join(FIXTURES, name), 'utf8');
-const rowsOf = (dump) => dump.split('\n').slice(0, 25).map((r) => r.replace(/ +$/, ''));
-const row = (dump, n) => rowsOf(dump)[n - 1];
-const onRow = (n, text) => (dump) => row(dump, n).includes(text);
-const shows = (text) => (dump) => dump.split('\n\n')[0].includes(text);
-
-// Types keys as a user does: one real keydown each (Space, Enter, ... by name).
-async function type(page, keys) {
-  for (const key of keys) await page.keyboard.press(key);
-}
-async function typeText(page, text) {
-  for (const ch of text) await page.keyboard.press(ch === '\r' ? 'Enter' : ch);
-}
-
-// Script errors and requests that would need a network, of every page.
-const pageErrors = [];
-const networkRequests = [];
-
-async function open(browser, url = URL_OF_PAGE) {
-  const page = await browser.newPage();
-  page.on('pageerror', (e) => pageErrors.push(e.message));
-  // The page is one file: anything it asks for beyond itself fails the test.
-  await page.setRequestInterception(true);
-  page.on('request', (r) => {
-    const u = r.url();
-    if (u === url || /^(data|blob):/.test(u)) return r.continue();
-    networkRequests.push(u);
-    return r.abort();
-  });
-  await page.goto(url);
-  await waitForScreen(page, shows('Press any key to continue'), 'the maker screen');
-  return page;
-}
-
-async function toMethodMenu(page) {
-  await type(page, ['Space']);
-  await waitForScreen(page, shows('This program will provide:'), 'the purpose screen');
-  await type(page, ['Space']);
-  await waitForScreen(page, onRow(24, 'SELECT DESIRED OPTION'), 'the main menu');
-  await type(page, ['1', 'n']);
-  await waitForScreen(page, onRow(3, 'Solving for the thermal resistance'), 'the summary');
-  await type(page, ['Space']);
-  return waitForScreen(page, onRow(16, 'Exit to main menu'), 'the method menu');
-}
-
-async function formA(page, values) {
-  await type(page, ['1']);
-  await waitForScreen(page, onRow(20, 'Do you have a file that you wish to load first'), 'load first');
-  await type(page, ['n']);
-  for (let i = 0; i < values.length; ++i) {
-    await waitForScreen(page, onRow(8 + i, 'Enter value for'), 'prompt ' + (i + 1));
-    await typeText(page, values[i] + '\r');
-  }
-  return waitForScreen(page, onRow(20, 'Would you like to change any values?'), 'the result');
-}
-
-async function saveAs(page, name) {
-  await type(page, ['n']);
-  await waitForScreen(page, onRow(22, 'SELECT:'), 'the result menu');
-  await type(page, ['s']);
-  await waitForScreen(page, onRow(23, 'Enter a filename to SAVE'), 'the save prompt');
-  await typeText(page, name + '\r');
-  await waitForScreen(page, (d) => !shows('Enter a filename to SAVE')(d) && onRow(22, 'SELECT:')(d),
-    'the result menu after the save');
-  await page.waitForFunction(() => window.heatsinkPage.filesSynced());
-}
-
-async function loadFirst(page, name) {
-  await type(page, ['1']);
-  await waitForScreen(page, onRow(20, 'Do you have a file that you wish to load first'), 'load first');
-  await type(page, ['y']);
-  await waitForScreen(page, onRow(21, 'Enter a filename to LOAD'), 'the load prompt');
-  await typeText(page, name + '\r');
-}
+const open = (browser, url = URL_OF_PAGE) => roads.open(browser, url);
 
 // Opens the Files panel and downloads name from its row; gives the bytes
 // once the browser has written as many as expected holds.
@@ -415,25 +346,4 @@ const tests = {
   },
 };
 
-(async () => {
-  const { browser, close } = await launch();
-  let failed = 0;
-  try {
-    for (const [name, test] of Object.entries(tests)) {
-      const start = Date.now();
-      try {
-        await test(browser);
-        assert.deepStrictEqual(pageErrors.splice(0), [], 'script errors on the page');
-        assert.deepStrictEqual(networkRequests.splice(0), [], 'requests beyond the page itself');
-        console.log(`ok   ${name} (${Date.now() - start} ms)`);
-      } catch (e) {
-        ++failed;
-        console.log(`FAIL ${name}\n${e.stack || e}`);
-      }
-    }
-  } finally {
-    await close();
-  }
-  console.log(failed ? `${failed} web test(s) failed` : 'all web tests passed');
-  process.exit(failed ? 1 : 0);
-})();
+roads.runTests(tests);
