@@ -1,5 +1,6 @@
 # make         builds the programs, build/heatsink and build/selector (Release)
-# make run     builds the programs alone and starts heatsink
+# make run     builds the programs alone and starts heatsink (installing only
+#              what that needs)
 # make test    builds and runs every test: unit, screen and end-to-end
 # make help    lists every target
 BUILD ?= build
@@ -30,13 +31,17 @@ FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.cpp' -o -na
 .NOTPARALLEL:
 
 .PHONY: run test build tools bench fuzz asan install clean
-.PHONY: all program help package format format-check tools-package tools-format
+.PHONY: all program help package format format-check tools-run tools-package tools-format
 .PHONY: web serve-web test-web bench-web bench-sizing
 
 all: program
 
 tools:
 	@./tools/ensure-tools.sh
+
+# What building and running need, without the test tools.
+tools-run:
+	@./tools/ensure-tools.sh --run
 
 tools-package:
 	@./tools/ensure-tools.sh --package
@@ -46,14 +51,21 @@ tools-format:
 
 # Configures only after the tools are there; again when this file changes.
 # (A stamp of our own: cmake leaves an unchanged CMakeCache.txt as it was.)
-$(BUILD)/configured.stamp: Makefile | tools
-	cmake -S . -B $(BUILD) -G "$$($(GENERATOR) $(BUILD))" -DCMAKE_BUILD_TYPE=Release $(WERROR)
+# A new tree starts without the tests, so that make run needs no GoogleTest;
+# the tests' stamp turns them on, and a tree keeps them from then on.
+$(BUILD)/configured.stamp: Makefile | tools-run
+	cmake -S . -B $(BUILD) -G "$$($(GENERATOR) $(BUILD))" -DCMAKE_BUILD_TYPE=Release $(WERROR) \
+	  $$([ -f $(BUILD)/CMakeCache.txt ] || echo -DHEATSINK_TESTS=OFF)
 	@touch $@
 
-program: tools $(BUILD)/configured.stamp
+$(BUILD)/tests-configured.stamp: $(BUILD)/configured.stamp | tools
+	cmake -S . -B $(BUILD) -DHEATSINK_TESTS=ON
+	@touch $@
+
+program: tools-run $(BUILD)/configured.stamp
 	cmake --build $(BUILD) -j $(JOBS) --target heatsink selector
 
-build: tools $(BUILD)/configured.stamp
+build: tools $(BUILD)/tests-configured.stamp
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: program

@@ -1,28 +1,37 @@
 #!/bin/sh
 # Installs what building and testing need and a fresh machine may lack,
 # only when it is missing. Needs apt-get and root (or sudo) to install.
+# --run installs only what building and running the programs need (make run);
 # --bench, --package and --format add what make bench, make package and
-# make format-check need.
+# make format-check need to what the tests need.
 set -eu
 
 missing=""
 need() { command -v "$1" >/dev/null 2>&1 || missing="$missing $2"; }
+# Building and running: the compiler, CMake and Ninja, and libtinfo's header
+# and library (the terminfo reader the programs link).
 need cmake cmake
 need ninja ninja-build
 need g++ g++
-need tmux tmux
-need screen screen
-need python3 python3
-need pkg-config pkg-config
-# The save tests: ACLs and extended attributes set and read back, and a
-# FUSE file system without unnamed temporary files.
-need setfacl acl
-need setfattr attr
-need bindfs bindfs
-need fusermount3 fuse3
-[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
-# libtinfo's header and library (the terminfo reader the program links).
 [ -f /usr/include/term.h ] || missing="$missing libncurses-dev"
+if [ "${1:-}" != "--run" ]; then
+  need tmux tmux
+  need screen screen
+  need python3 python3
+  need pkg-config pkg-config
+  # The save tests: ACLs and extended attributes set and read back, and a
+  # FUSE file system without unnamed temporary files.
+  need setfacl acl
+  need setfattr attr
+  need bindfs bindfs
+  need fusermount3 fuse3
+  [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+  # The packaging tests: the changelog read as dpkg reads it, the man pages
+  # under every locale, the --help texts as help2man reads them.
+  need dpkg-parsechangelog dpkg-dev
+  need man man-db
+  need help2man help2man
+fi
 if [ "${1:-}" = "--bench" ]; then
   [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
   [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/curses.h ] || missing="$missing libncurses-dev"
@@ -53,13 +62,19 @@ web_packages() {
 }
 [ -z "$missing" ] && { web_packages "${1:-}"; exit 0; }
 
-echo "installing:$missing" >&2
+# apt takes its time (15 s and more on a fresh machine): say what it does.
+say() { echo "ensure-tools: $*" >&2; }
 if [ "$(id -u)" = 0 ]; then sudo=""; elif command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
-  echo "cannot install$missing: not root and no sudo" >&2
+  say "cannot install$missing: not root and no sudo"
   exit 1
 fi
+say "installing$missing"
+say "apt-get update ..."
 export DEBIAN_FRONTEND=noninteractive
+started=$(date +%s)
 $sudo apt-get update -qq
+say "apt-get install ..."
 # shellcheck disable=SC2086
 $sudo apt-get install -y -qq $missing >/dev/null
+say "installed in $(($(date +%s) - started)) s"
 web_packages "${1:-}"
