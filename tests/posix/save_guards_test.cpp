@@ -218,7 +218,9 @@ TEST_F(SaveGuards, ASaveWaitsBrieflyForTheLock) {
     int held_ms;
     int error;
   };
-  for (const Case& c : {Case{150, 0}, Case{1500, error::kPermissionDenied}}) {
+  // The refused save gives up after about a second; the hold is long enough
+  // that a loaded machine still tells that from waiting it out.
+  for (const Case& c : {Case{150, 0}, Case{2500, error::kPermissionDenied}}) {
     const int fd = ::open("F.USR", O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     const auto start = std::chrono::steady_clock::now();
