@@ -37,7 +37,8 @@ if commit=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null); then
 else
   echo "no git history: the last commit's date is not checked"
 fi
-configure 1700000000 SOURCE_DATE_EPOCH=1700000000
+# One second before a day ends in UTC, where the local date is already the
+# next day's.
 configure 86399 SOURCE_DATE_EPOCH=86399 LC_ALL=C.UTF-8 TZ=Pacific/Kiritimati
 # Without git (a source tarball): the time of CMakeLists.txt.
 configure "$(stat -c %Y "$source_dir/CMakeLists.txt")" -u SOURCE_DATE_EPOCH GIT_DIR="$work/none"
