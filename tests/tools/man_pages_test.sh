@@ -1,8 +1,9 @@
 #!/bin/sh
-# The man pages read right in every locale: their source is plain ASCII
-# (Theta and the degree sign as roff's \(*H and \(de), man under LANG=C
-# shows no "<Theta>"-like stand-ins and no byte outside ASCII, man under
-# UTF-8 shows RΘsa and °C/W, and groff has no warning about them.
+# The man pages name the project's version and read right in every locale:
+# their source is plain ASCII (Theta and the degree sign as roff's \(*H and
+# \(de), man under LANG=C shows no "<Theta>"-like stand-ins and no byte
+# outside ASCII, man under UTF-8 shows RΘsa and °C/W, and groff has no
+# warning about them.
 # Usage: man_pages_test.sh PAGE...
 set -eu
 fail() { echo "FAIL: $*"; exit 1; }
@@ -11,6 +12,11 @@ trap 'rm -rf "$work"' EXIT
 
 for page in "$@"; do
   name=$(basename "$page")
+  # The title names the version of project(VERSION), as --version does.
+  version=$(sed -n 's/^project(heatsink VERSION \([0-9.]*\).*/\1/p' "$(dirname "$page")/../CMakeLists.txt")
+  program=${name%.1}
+  grep -q "^\.TH [A-Z]* 1 \"[^\"]*\" \"$program $version\"" "$page" ||
+    fail "$name: its .TH does not name $program $version: $(grep '^\.TH' "$page")"
   ! LC_ALL=C grep -n '[^[:print:][:space:]]' "$page" >"$work/raw" ||
     fail "$name has characters outside ASCII; write them as roff escapes:
 $(cat "$work/raw")"
