@@ -106,6 +106,10 @@ EMSCRIPTEN_KEEPALIVE const char* heatsink_model_dump() {
 // Bytes of the heap in use, so a long run can show that nothing accumulates.
 EMSCRIPTEN_KEEPALIVE int heatsink_heap_in_use() { return static_cast<int>(mallinfo().uordblks); }
 
+// A trap, as a fault in the program would give: the web tests call it to see
+// that the page reports it. Nothing of the program or the page calls it.
+EMSCRIPTEN_KEEPALIVE void heatsink_test_trap() { __builtin_trap(); }
+
 }  // extern "C"
 
 int main() {
