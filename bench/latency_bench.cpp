@@ -17,6 +17,7 @@
 #include "figures.h"
 #include "flow/session.h"
 #include "landed_painter.h"
+#include "posix/companion.h"
 #include "posix/posix_file_store.h"
 #include "posix/terminfo_caps.h"
 #include "recording_terminal.h"
@@ -201,6 +202,7 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
     Console console(terminal);
     PosixFileStore files;
     Session session(console, files);
+    session.find_selector = CheckedSelectorAt(session.selector_path);
     try {
       RunProgram(session);
     } catch (const TerminalEnded&) {
@@ -253,6 +255,7 @@ std::int64_t StartUpOnce(Painter painter, const Clock::time_point begin) {
   Console console(terminal);
   PosixFileStore files;
   Session session(console, files);
+  session.find_selector = CheckedSelectorAt(session.selector_path);
   try {
     RunProgram(session);
   } catch (const FirstFramePainted&) {

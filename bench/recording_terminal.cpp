@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "flow/session.h"
+#include "posix/companion.h"
 #include "posix/posix_file_store.h"
 #include "posix/terminfo_caps.h"
 #include "shell/program.h"
@@ -61,6 +62,7 @@ bool RunFromStart(RecordingTerminal& terminal, std::string_view keys) {
   Console console(terminal);
   PosixFileStore files;
   Session session(console, files);
+  session.find_selector = CheckedSelectorAt(session.selector_path);
   try {
     RunProgram(session);
   } catch (const TerminalEnded&) {

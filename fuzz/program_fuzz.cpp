@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "flow/session.h"
 #include "fuzz_keys.h"
+#include "posix/companion.h"
 #include "posix/posix_file_store.h"
 #include "shell/program.h"
 #include "terminal/scripted_terminal.h"
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::current_path(WorkDir());
   Console console(terminal);
   Session session(console, files);
+  session.find_selector = CheckedSelectorAt(session.selector_path);
   session.selector_path = (WorkDir() / "selector").string();
 
   try {

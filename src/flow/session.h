@@ -35,13 +35,12 @@ struct Session {
   CalcState calc;
   EntryFields entries;
   InterfaceDialogMemory dialog;
-  // Where `selector` is; when find_selector is set, it says so afresh each
-  // time option 2 is chosen (a ./selector made meanwhile wins).
+  // Where `selector` is: find_selector says so afresh each time option 2 is
+  // chosen (a ./selector made meanwhile wins), or raises the run-time error
+  // that tells why it cannot start. Without one (the web edition, which
+  // runs selector's screens itself), option 2 always hands over.
   std::string selector_path = "./selector";
   std::function<std::string()> find_selector;
-  // The web edition runs selector's screens itself: there is no file to
-  // find or check, and option 2 always hands over.
-  bool selector_built_in = false;
 };
 
 }  // namespace heatsink

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
+
+#include "console/run_time_error.h"
 
 namespace heatsink {
 namespace {
@@ -74,6 +77,22 @@ std::string FindCalculator() {
     if (IsProgram(candidate)) return candidate;
   }
   return {};
+}
+
+void CheckSelector(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || path.find('\0') != std::string::npos) throw RunTimeError(error::kBadFileName);
+  if (::stat(path.c_str(), &info) != 0)
+    throw RunTimeError(errno == EACCES ? error::kPathFileAccessError : ErrorFromErrno(errno));
+  if (!S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0)
+    throw RunTimeError(error::kPathFileAccessError);
+}
+
+std::function<std::string()> CheckedSelectorAt(const std::string& path) {
+  return [&path] {
+    CheckSelector(path);
+    return path;
+  };
 }
 
 }  // namespace heatsink

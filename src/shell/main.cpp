@@ -46,7 +46,11 @@ int main(int argc, char** argv) {
   heatsink::Console console(*terminal);
   heatsink::PosixFileStore files;
   heatsink::Session session(console, files);
-  session.find_selector = [] { return heatsink::FindSelector(HEATSINK_LIBRARY_DIR); };
+  session.find_selector = [] {
+    std::string found = heatsink::FindSelector(HEATSINK_LIBRARY_DIR);
+    heatsink::CheckSelector(found);
+    return found;
+  };
   return heatsink::RunOnTerminal(
       *terminal, console, "heatsink", argv,
       [&session](bool failed) { return RunScreens(session, failed); },

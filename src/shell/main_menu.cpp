@@ -1,7 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "console/error_state.h"
@@ -21,19 +17,6 @@ const std::string_view kBoxTop =
     " ┌──────────┴────────────────────────────────────────────────────────────────┐";
 const std::string_view kBoxBottom =
     " └───────────────────────────────────────────────────────────────────────────┘";
-
-}  // namespace
-
-void CheckSelector(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || path.find('\0') != std::string::npos) throw RunTimeError(error::kBadFileName);
-  if (::stat(path.c_str(), &info) != 0)
-    throw RunTimeError(errno == EACCES ? error::kPathFileAccessError : ErrorFromErrno(errno));
-  if (!S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0)
-    throw RunTimeError(error::kPathFileAccessError);
-}
-
-namespace {
 
 void DrawMainMenu(Console& console) {
   const LabelSet& labels = Labels();
@@ -91,7 +74,6 @@ Next MainMenu(Session& session, int arg) {
       // the menu keeps waiting.
       try {
         if (session.find_selector) session.selector_path = session.find_selector();
-        if (!session.selector_built_in) CheckSelector(session.selector_path);
       } catch (const RunTimeError&) {
         PrintErrorTrapLine(console);
         continue;

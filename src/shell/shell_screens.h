@@ -16,8 +16,4 @@ Next ExplanationPrompt(Session& session);
 Next EquationTutorial(Session& session);
 Next EquationSummary(Session& session);
 
-// Checks that `selector` can be started; raises the run-time error that
-// tells why not (53, 75 or 64).
-void CheckSelector(const std::string& path);
-
 }  // namespace heatsink

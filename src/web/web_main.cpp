@@ -62,7 +62,6 @@ int RunScreens(heatsink::WebTerminal& terminal, heatsink::FileStore& files) {
       heatsink::Console console(terminal);
       const ShownConsole shown(console);
       heatsink::Session session(console, files);
-      session.selector_built_in = true;
       const heatsink::Ending ending = heatsink::RunProgram(session);
       console.Present();
       if (ending.kind != heatsink::Ending::Kind::HandOver) return ending.exit_status;

@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "flow/session.h"
+#include "posix/companion.h"
 #include "posix/posix_file_store.h"
 #include "selector/selector_program.h"
 #include "shell/program.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     } else {
       heatsink::PosixFileStore files;
       heatsink::Session session(console, files);
+      session.find_selector = heatsink::CheckedSelectorAt(session.selector_path);
       heatsink::RunProgram(session);
     }
   } catch (const heatsink::TerminalEnded&) {

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "flow/session.h"
+#include "posix/companion.h"
 #include "posix/posix_file_store.h"
 #include "shell/program.h"
 #include "terminal/scripted_terminal.h"
@@ -26,6 +27,12 @@ struct Harness {
   Console console{terminal};
   PosixFileStore files;
   Session session{console, files};
+
+  // Option 2 checks session.selector_path, as the terminal edition checks
+  // the selector it found.
+  Harness() { session.find_selector = CheckedSelectorAt(session.selector_path); }
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
 
   void Type(std::string_view script);
   // Runs the program from first with the keys typed so far; returns the
