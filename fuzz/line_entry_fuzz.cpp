@@ -13,7 +13,7 @@
 #include "console/line_entry.h"
 #include "console/run_time_error.h"
 #include "fuzz_keys.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

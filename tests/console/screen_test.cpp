@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/run_time_error.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace heatsink {
 namespace {

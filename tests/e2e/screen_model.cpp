@@ -17,7 +17,7 @@
 #include "posix/posix_file_store.h"
 #include "selector/selector_program.h"
 #include "shell/program.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

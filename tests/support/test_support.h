@@ -12,7 +12,7 @@
 #include "posix/companion.h"
 #include "posix/posix_file_store.h"
 #include "shell/program.h"
-#include "terminal/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace heatsink::test {
 

@@ -1,4 +1,4 @@
-// A terminal for tests, fuzzing and benchmarks: keys come from a script, the
+// A terminal for the tests and the fuzzers: keys come from a script, the
 // screen is read straight from the model. When the script runs out the next
 // read ends the run, as end of input ends the real program.
 #pragma once
