@@ -30,7 +30,7 @@ FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.cpp' -o -na
 # prerequisites.
 .NOTPARALLEL:
 
-.PHONY: run test build tools bench fuzz asan install clean
+.PHONY: run test build tools bench fuzz clang asan install clean
 .PHONY: all program help package format format-check tools-run tools-package tools-format
 .PHONY: web serve-web test-web bench-web bench-sizing
 
@@ -95,10 +95,17 @@ bench-sizing:
 	cmake --build build-bench -j $(JOBS) --target sizing_bench
 	cmake --build build-bench --target run-sizing-benchmark
 
-fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -G "$$($(GENERATOR) build-fuzz)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_FUZZ=ON -DHEATSINK_TESTS=OFF $(WERROR)
+# Each fuzz target for FUZZ_SECONDS on a copy of its seeds.
+FUZZ_SECONDS ?= 30
+fuzz: tools
+	CXX=clang++ cmake -S . -B build-fuzz -G "$$($(GENERATOR) build-fuzz)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEATSINK_FUZZ=ON -DHEATSINK_TESTS=OFF $(WERROR) -DFUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build build-fuzz -j $(JOBS)
 	cmake --build build-fuzz --target run-fuzzers
+
+# Everything, tests included, built with clang (warnings are errors there too).
+clang: tools
+	CXX=clang++ cmake -S . -B build-clang -G "$$($(GENERATOR) build-clang)" -DCMAKE_BUILD_TYPE=Release $(WERROR)
+	cmake --build build-clang -j $(JOBS)
 
 # The web edition: build-web/heatsink.html, one self-contained file.
 # Debian's emcc wants its own node modules when node is not Debian's.
@@ -117,6 +124,7 @@ test-web: web build
 	rm -rf build-web/terminal-edition
 	python3 tests/web/terminal_edition.py $(BUILD)/heatsink build-web/terminal-edition
 	node tests/web/test_web.js build-web/heatsink.html build-web/terminal-edition build-web/web-screenshot.png
+	node tests/web/test_store.js build-web/heatsink.html
 	node bench/web_bench.js build-web/heatsink.html --quick
 
 bench-web: web
@@ -152,7 +160,8 @@ help:
 	@echo "make asan          the tests under AddressSanitizer and UBSan"
 	@echo "make bench         benchmarks with their targets"
 	@echo "make bench-sizing  the sizing engine's figures alone (rating, search)"
-	@echo "make fuzz          libFuzzer targets (clang)"
+	@echo "make fuzz          libFuzzer targets (clang), FUZZ_SECONDS each"
+	@echo "make clang         everything built with clang"
 	@echo "make package       Debian package in $(PACKAGE_BUILD)/"
 	@echo "make format-check  fail on any difference from .clang-format"
 	@echo "make format        apply .clang-format to every source file"
@@ -164,4 +173,4 @@ help:
 	@echo "make clean         remove the build trees"
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-package build-web
+	rm -rf build build-asan build-bench build-clang build-fuzz build-package build-web
