@@ -1,8 +1,10 @@
 // The page around the web edition: draws the cells the program presents on a
-// canvas and turns keyboard, paste and on-screen keyboard input into the bytes
-// a terminal would send; the saved files and the Files panel are
+// canvas (and as text for screen readers), turns keyboard, paste and
+// on-screen keyboard input into the bytes a terminal would send, and says
+// plainly when the run has ended; the saved files and the Files panel are
 // page_files.js's. Linked in front of the program (--pre-js), with
-// page_keys.js, page_glyphs.js and page_files.js.
+// page_keys.js, page_input.js, page_text.js, page_layout.js, page_guard.js,
+// page_glyphs.js and page_files.js.
 performance.mark('heatsink:script-start');
 (function () {
   'use strict';
@@ -25,6 +27,8 @@ performance.mark('heatsink:script-start');
   let cellW = 9;
   let cellH = 16;
   let started = false;
+  let pans = false; // the screen is wider than its room: the stage scrolls
+  let steady = false; // blinking shown steadily (prefers-reduced-motion)
 
   // ---- keys -----------------------------------------------------------
   const input = []; // chunks of bytes, each a whole key or a whole paste
@@ -42,33 +46,42 @@ performance.mark('heatsink:script-start');
     if (wakeProgram) {
       const wake = wakeProgram;
       wakeProgram = null;
-      wake();
+      HeatsinkGuard.run(wake, stopped);
     }
   }
   function sendText(text, pressedAt) { sendBytes(encoder.encode(text), pressedAt); }
 
+  // The Mac types characters with Option, where other systems have AltGr.
+  const onMac = /Mac|iPhone|iPad/.test((navigator.userAgentData && navigator.userAgentData.platform) ||
+    navigator.platform || '');
+
+  // The key that opens the Files panel from the keyboard, and closes it.
+  const isFilesKey = (e) => e.key === HeatsinkKeys.FILES_KEY && !e.ctrlKey && !e.altKey && !e.metaKey &&
+    !e.shiftKey;
+
   function onKeyDown(e) {
-    if (e.isComposing || e.keyCode === 229) return; // an input method: see onInput
-    const bytes = HeatsinkKeys.bytesOf(e);
-    if (bytes === null) return;
+    // An input method's keys: its text comes at compositionend (keyField).
+    if (e.isComposing || e.keyCode === 229 || e.key === 'Process') return;
+    if (isFilesKey(e)) {
+      e.preventDefault();
+      HeatsinkFiles.toggle(!HeatsinkFiles.isOpen());
+      return;
+    }
+    const bytes = HeatsinkKeys.bytesOf(e, onMac);
+    if (bytes === null) return; // the browser's
     e.preventDefault();
     sendText(bytes, e.timeStamp);
   }
 
-  // On-screen keyboards and input methods deliver text, not keys.
-  function onInput(e) {
-    const area = e.target;
-    if (e.inputType === 'deleteContentBackward') sendText('\x7f');
-    else if (e.inputType === 'insertLineBreak') sendText('\r');
-    else if (e.data) sendText(e.data);
-    area.value = '';
-  }
+  // On-screen keyboards and input methods deliver text, not keys: only
+  // what they commit is typed (HeatsinkInput.textField, made with the page).
+  let keyField = null;
+  const emptied = (area, clear) => { if (clear) area.value = ''; };
 
   function onPaste(e) {
     e.preventDefault();
     const text = (e.clipboardData || window.clipboardData).getData('text');
-    // A line break types Enter, as a terminal's paste does.
-    sendText(text.replace(/\r\n|\n/g, '\r'));
+    sendText(HeatsinkInput.pastedText(text));
   }
 
   // ---- drawing --------------------------------------------------------
@@ -139,22 +152,68 @@ performance.mark('heatsink:script-start');
     return low;
   }
 
-  // The largest whole-pixel cells of the PC's 9:16 shape that fit the stage.
+  // The largest whole-pixel cells of the PC's 9:16 shape that fit the stage,
+  // but none too narrow to read (HeatsinkLayout): then the stage pans.
   function layout() {
-    // The stage is the window less the bar and the open panel (shell.html).
     const ratio = window.devicePixelRatio || 1;
-    const width = windowSize('width', window.outerWidth) -
-      (document.body.classList.contains('files-open') ? 320 : 0);
-    const height = windowSize('height', window.outerHeight) - 36;
-    const scale = Math.min(width / (COLS * 9), height / (ROWS * 16));
-    cellW = Math.max(4, Math.floor(9 * scale * ratio));
-    cellH = Math.max(8, Math.floor(16 * scale * ratio));
+    let width;
+    let height;
+    if (started) {
+      // The stage is what the bar and the open panel leave (shell.html: the
+      // panel is beside the screen, or below it in a narrow or upright window).
+      const stage = document.getElementById('stage');
+      width = stage.clientWidth;
+      height = stage.clientHeight;
+    } else {
+      // Before the first screen, the window less the bar, without laying out.
+      width = windowSize('width', window.outerWidth);
+      height = windowSize('height', window.outerHeight) - 36;
+    }
+    const size = HeatsinkLayout.cellSize(width, height, ratio, COLS, ROWS);
+    cellW = size.cellW;
+    cellH = size.cellH;
+    pans = size.pans;
     canvas.width = cellW * COLS;
     canvas.height = cellH * ROWS;
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
     HeatsinkGlyphs.use(ctx, cellW, cellH);
-    if (started) drawAll();
+    if (started) {
+      drawAll();
+      followCursor();
+    }
+  }
+
+  // Keeps the cursor's cell in view while the stage pans.
+  function followCursor() {
+    if (!pans) return;
+    const stage = document.getElementById('stage');
+    const ratio = window.devicePixelRatio || 1;
+    stage.scrollLeft = HeatsinkLayout.panTo(stage.scrollLeft, stage.clientWidth,
+      ((cursor.col - 1) * cellW) / ratio, cellW / ratio);
+  }
+
+  // ---- the screen as text ---------------------------------------------
+  let screenText = null; // HeatsinkText.mirror, once the first screen is out
+  const rowsChanged = new Set();
+  let textPending = false;
+
+  // The text copy follows the canvas just after each change, off the key's
+  // own path to the screen.
+  function updateText() {
+    textPending = false;
+    if (!screenText) return;
+    for (const r of rowsChanged) rowTexts[r] = HeatsinkText.rowTexts(shown.subarray(2 * r * COLS, 2 * (r + 1) * COLS), glyphs, 1, COLS)[0];
+    rowsChanged.clear();
+    screenText.update(rowTexts.slice());
+  }
+  const rowTexts = new Array(ROWS).fill('');
+  function textChanged(row) {
+    rowsChanged.add(row);
+    if (!textPending) {
+      textPending = true;
+      setTimeout(updateText, 0);
+    }
   }
 
   function present(ptr, row, col, shape) {
@@ -179,10 +238,14 @@ performance.mark('heatsink:script-start');
         if (first < 0) first = i - r * COLS;
         last = i - r * COLS;
       }
-      if (first >= 0) drawSpan(r, first, last + 1);
+      if (first >= 0) {
+        drawSpan(r, first, last + 1);
+        textChanged(r);
+      }
     }
     drawCell(old);
     drawCell((row - 1) * COLS + (col - 1));
+    if (pans) followCursor();
     if (!started) {
       started = true;
       page.firstScreenAt = performance.now();
@@ -194,6 +257,13 @@ performance.mark('heatsink:script-start');
         document.body.classList.add('screen-shown');
         focusScreen();
         HeatsinkFiles.setUp({ focusScreen, layout });
+        screenText = HeatsinkText.mirror(document.getElementById('screen-text'),
+          document.getElementById('announce'), ROWS);
+        screenText.first(HeatsinkText.rowTexts(shown, glyphs, ROWS, COLS));
+        rowTexts.splice(0, ROWS, ...HeatsinkText.rowTexts(shown, glyphs, ROWS, COLS));
+        rowsChanged.clear();
+        // Leaving the page while the program runs loses its screen: ask first.
+        window.addEventListener('beforeunload', askBeforeLeaving);
       }, 0));
     }
     if (pressTimes.length && page.measureLatency) {
@@ -208,7 +278,8 @@ performance.mark('heatsink:script-start');
   }
 
   function blink() {
-    blinkOn = !blinkOn;
+    if (steady && blinkOn) return;
+    blinkOn = steady || !blinkOn;
     for (let i = 0; i < ROWS * COLS; ++i) if (shown[2 * i + 1] & 0x80) drawCell(i);
     if (cursor.shape) drawCell((cursor.row - 1) * COLS + (cursor.col - 1));
   }
@@ -228,13 +299,31 @@ performance.mark('heatsink:script-start');
     } catch (e) { /* no sound on this device */ }
   }
 
-  function ended(exitStatus) {
+  function askBeforeLeaving(e) {
+    e.preventDefault();
+    e.returnValue = ''; // what older browsers look for
+  }
+
+  // The run is over: the final screen stays, and the bar says so plainly.
+  function ended(exitStatus, why = 'heatsink has ended.') {
+    if (programEnded) return;
     programEnded = true;
+    wakeProgram = null;
     page.exitStatus = exitStatus;
     input.length = 0;
+    window.removeEventListener('beforeunload', askBeforeLeaving);
+    document.body.classList.add('ended');
+    document.getElementById('end-note').textContent = why;
     const again = document.getElementById('again');
     again.style.display = 'inline-block';
     again.focus();
+  }
+
+  // A trap or an abort of the program (HeatsinkGuard, Module.onAbort).
+  function stopped(error) {
+    if (error !== undefined) console.error('heatsink stopped unexpectedly:', error);
+    page.stoppedUnexpectedly = true;
+    ended(1, 'heatsink stopped unexpectedly.');
   }
 
   function focusScreen() {
@@ -246,17 +335,21 @@ performance.mark('heatsink:script-start');
     firstScreenAt: null,
     measureLatency: false, // the benchmark's switch
     exitStatus: null,
+    stoppedUnexpectedly: false,
     present,
     waitForInput(wakeUp) {
+      if (programEnded) return; // a run that failed stays asleep
       if (input.length) wakeUp();
       else wakeProgram = wakeUp;
     },
     takeInput(buffer, capacity) {
       if (!input.length) return 0;
       let chunk = input[0];
-      if (chunk.length > capacity) {
-        input[0] = chunk.subarray(capacity);
-        chunk = chunk.subarray(0, capacity);
+      // A piece of a long paste ends on a character boundary.
+      const length = HeatsinkInput.cutLength(chunk, capacity);
+      if (length < chunk.length) {
+        input[0] = chunk.subarray(length);
+        chunk = chunk.subarray(0, length);
       } else {
         input.shift();
       }
@@ -300,8 +393,10 @@ performance.mark('heatsink:script-start');
     cursor() { return Object.assign({}, cursor); },
     latencies() { return latencies.slice(); },
     clearLatencies() { latencies.length = 0; },
-    keyBytes: (e) => HeatsinkKeys.bytesOf(e),
+    keyBytes: (e) => HeatsinkKeys.bytesOf(e, onMac),
     sendText,
+    // A deliberate trap in the program's WebAssembly, as a fault would give.
+    testTrap() { Module._heatsink_test_trap(); },
     files: () => HeatsinkFiles.list(),
     filesSynced: () => HeatsinkFiles.synced(),
     memory() {
@@ -325,22 +420,22 @@ performance.mark('heatsink:script-start');
   }
 
   Module.instantiateWasm = function (imports, receiveInstance) {
+    HeatsinkGuard.watch(window, stopped);
     const module = window.heatsinkModule || compileFromLoader();
     // The canvas and its font are made ready while the code compiles.
     prepareCanvas();
     module.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => {
       performance.mark('heatsink:instantiated');
-      receiveInstance(instance, null);
-    });
+      HeatsinkGuard.run(() => receiveInstance(instance, null), stopped);
+    }, stopped);
     return {};
   };
 
   // Should the program itself fail (it should not), the page says so and
-  // offers to start again rather than freeze.
-  Module.onAbort = function () {
-    document.querySelector('#bar .title').textContent = 'heatsink stopped unexpectedly';
-    ended(1);
-  };
+  // offers to start again rather than freeze: an abort, a trap while a key
+  // wakes it (sendBytes), or one that reaches the window some other way
+  // (HeatsinkGuard.watch, from instantiateWasm on).
+  Module.onAbort = () => stopped();
 
   Module.onRuntimeInitialized = function () {
     performance.mark('heatsink:runtime-ready');
@@ -353,24 +448,48 @@ performance.mark('heatsink:script-start');
       HEAPU8.subarray(outlines, outlines + Module._heatsink_glyph_outlines_size())));
     if (!ctx) prepareCanvas();
     window.addEventListener('resize', layout);
+    // Blinking text shows steadily for those who ask for less motion.
+    const lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+    steady = lessMotion.matches;
+    lessMotion.addEventListener('change', () => { steady = lessMotion.matches; blink(); });
     setInterval(blink, BLINK_MS);
     const keys = document.getElementById('keys');
+    keyField = HeatsinkInput.textField((text) => sendText(text));
     keys.addEventListener('keydown', onKeyDown);
     // Keys pressed while something else has the focus (a click beside the
-    // screen, a button of the panel) are the program's too.
+    // screen) are the program's too; in the Files panel opened by the
+    // keyboard they are the panel's, but for the key that closes it.
     document.addEventListener('keydown', (e) => {
-      if (e.target === keys || programEnded || HeatsinkFiles.hasFocus()) return;
+      if (e.target === keys) return;
+      // F10 closes the panel from anywhere; so does Escape once the focus
+      // has left it (the panel takes its own Escape).
+      const closing = HeatsinkFiles.isOpen() && e.key === 'Escape';
+      if (isFilesKey(e) || closing) {
+        e.preventDefault();
+        HeatsinkFiles.toggle(!HeatsinkFiles.isOpen());
+        return;
+      }
+      if (programEnded || HeatsinkFiles.hasFocus()) return;
       onKeyDown(e);
-      focusScreen();
+      if (e.defaultPrevented && !HeatsinkFiles.hasFocus()) focusScreen();
     });
-    keys.addEventListener('input', onInput);
+    keys.addEventListener('compositionstart', () => keyField.compositionStart());
+    keys.addEventListener('compositionend', (e) => emptied(keys, keyField.compositionEnd(e)));
+    keys.addEventListener('input', (e) => emptied(keys, keyField.input(e)));
     keys.addEventListener('paste', onPaste);
     document.addEventListener('paste', (e) => {
       if (e.target !== keys && !programEnded) onPaste(e);
     });
-    // A tap or click on the screen gives it the keyboard (and brings up the
-    // on-screen keyboard on a touch device).
-    document.getElementById('stage').addEventListener('pointerup', focusScreen);
+    // A tap or click on the screen gives the key field the keyboard (and
+    // brings up the on-screen keyboard on a touch device, which opens it
+    // only for a focus given while the tap is handled). The press itself
+    // would move the focus to the stage, so it is kept from doing that.
+    const stage = document.getElementById('stage');
+    stage.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      focusScreen();
+    });
+    for (const type of ['touchend', 'pointerup', 'click']) stage.addEventListener(type, focusScreen);
     // A new run begins once every save has reached the store.
     document.getElementById('again').addEventListener('click', () => {
       HeatsinkFiles.settled().then(() => location.reload());

@@ -1,5 +1,6 @@
-// Starts the system's Chromium headless (never a downloaded browser) with a
-// fresh profile, and opens the web edition in it.
+// Starts the system's browser headless (never a downloaded one) with a fresh
+// profile: Chromium over CDP, or Firefox ESR over WebDriver BiDi when
+// HEATSINK_BROWSER=firefox; the web tests and the benchmark open the page in it.
 'use strict';
 
 const fs = require('fs');
@@ -8,21 +9,54 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const browserName = process.env.HEATSINK_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+const isFirefox = browserName === 'firefox';
 
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'heatsink-chromium-'));
+function launchOptions(profile) {
+  const viewport = { width: 1000, height: 600 };
+  if (isFirefox) {
+    return { browser: 'firefox', protocol: 'webDriverBiDi', executablePath: FIREFOX, headless: true,
+      defaultViewport: viewport, userDataDir: profile,
+      extraPrefsFirefox: {
+        // Nothing of the network or of updates: the page is one file.
+        'app.update.enabled': false, 'browser.shell.checkDefaultBrowser': false,
+        'datareporting.policy.dataSubmissionEnabled': false, 'network.connectivity-service.enabled': false,
+      } };
+  }
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--window-size=1000,600'];
   // Chromium refuses its sandbox to root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args,
-    defaultViewport: { width: 1000, height: 600 }, userDataDir: profile });
-  const close = async () => {
-    await browser.close();
+  return { executablePath: CHROMIUM, headless: true, args, defaultViewport: viewport, userDataDir: profile };
+}
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `heatsink-${browserName}-`));
+  let browser;
+  try {
+    browser = await puppeteer.launch(launchOptions(profile));
+  } catch (e) {
     fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+  // The page asks before it is left while the program runs; a test that
+  // reloads or leaves it then is a user who answers "Leave".
+  const leaveWhenAsked = async (target) => {
+    const page = await target.page().catch(() => null);
+    if (page) page.on('dialog', (d) => { if (d.type() === 'beforeunload') d.accept().catch(() => {}); });
   };
-  return { browser, profile, close };
+  browser.on('targetcreated', leaveWhenAsked);
+  for (const target of browser.targets()) await leaveWhenAsked(target);
+  const close = async () => {
+    try {
+      await browser.close();
+    } finally {
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  };
+  return { browser, profile, close, name: browserName };
 }
 
 // Waits until the page's cells satisfy check (a function of the dump text).
@@ -40,4 +74,4 @@ async function waitForScreen(page, check, what, timeout = 5000) {
   }
 }
 
-module.exports = { launch, waitForScreen };
+module.exports = { launch, waitForScreen, browserName, isFirefox };
