@@ -1,14 +1,22 @@
 // Bytes sent to the terminal: a typed digit, keys a screen ignores, the first
 // frame of every screen, and one recorded session (whose frames are written
-// out for the ncurses replay to paint the same sequence).
+// out for the ncurses replay to paint the same sequence); and the screens of
+// the fixtures in a random order, every one painted over the one before, for
+// the replay too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench_options.h"
+#include "console/cp437.h"
 #include "figures.h"
 #include "frame_file.h"
 #include "key_loop.h"
@@ -182,11 +190,15 @@ void BM_TypedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedKeys)->Iterations(20);
 
-// The recorded session: from the start to a saved method A result, back, the
-// interface dialog, and out through the main menu.
+constexpr const char* kFormCValues = "54\r25\r100\r";
+
+// The recorded session: from the start to a saved method A result, back; a
+// method C result cleared (C) and its form started again with zeros (R),
+// filled and left; the interface dialog, and out through the main menu.
 const Road& SessionRoad() {
   static const Road road{"session",
-                         Keys({kToMethodMenu, "1n", kFormAValues, "nSname\rX54C2YXX"}),
+                         Keys({kToMethodMenu, "1n", kFormAValues, "nSname\rX", "3n", kFormCValues,
+                               "nCR", kFormCValues, "nX", "54C2YXX"}),
                          {"PROGRAM OPTIONS"}};
   return road;
 }
@@ -224,6 +236,188 @@ void BM_Session(benchmark::State& state) {
   Record("session: largest frame", static_cast<double>(most), "bytes", kFullScreenLimit);
 }
 BENCHMARK(BM_Session)->Iterations(10);
+
+// The screens of the fixtures (tests/fixtures), read from their text and
+// attribute dumps. The dumps of text alone are reached by a road, whose
+// screen must match the dump and gives the colours.
+struct FixtureScreen {
+  std::string fixture;
+  std::string keys;  // for a dump of text alone
+};
+
+const std::vector<FixtureScreen>& FixtureScreens() {
+  const std::string menu = kToMethodMenu;
+  static const std::vector<FixtureScreen> screens = {
+      {"shell_maker_screen.txt", ""},
+      {"shell_purpose_screen.txt", ""},
+      {"shell_main_menu.txt", ""},
+      {"shell_explanation_prompt.txt", ""},
+      {"shell_tutorial_page1.txt", ""},
+      {"shell_tutorial_page2.txt", ""},
+      {"shell_tutorial_page3.txt", ""},
+      {"shell_equation_summary.txt", ""},
+      {"shell_method_menu.txt", ""},
+      {"interface_case_style_menu.txt", ""},
+      {"interface_table_to3.txt", ""},
+      {"interface_table_to220.txt", ""},
+      {"interface_other_case_styles.txt", ""},
+      {"selector_title.txt", ""},
+      {"selector_form.txt", ""},
+      {"selector_list.txt", ""},
+      {"selector_candidate.txt", ""},
+      {"calc_form_c_first_pass.txt", Keys({menu, "3n", kFormCValues})},
+      {"calc_result_menu_a.txt", Keys({menu, "1n", kFormAValues, "n"})},
+  };
+  return screens;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return in ? text.str() : std::string();
+}
+
+// A screen from its text dump (UTF-8, 25 lines) and attribute dump ("first-last
+// fg/bg" runs, "*" for blink); nothing when either does not read as one.
+std::optional<Screen> ScreenFromDumps(const std::string& text, const std::string& attrs) {
+  std::map<std::string, std::uint8_t, std::less<>> codes;
+  for (int code = 255; code >= 0; --code)
+    codes[std::string(kCp437Utf8[static_cast<std::size_t>(code)])] =
+        static_cast<std::uint8_t>(code);
+  codes[" "] = ' ';
+  Screen screen;
+  std::istringstream text_lines(text);
+  std::istringstream attr_lines(attrs);
+  std::string line;
+  std::string runs;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (!std::getline(text_lines, line) || !std::getline(attr_lines, runs)) return std::nullopt;
+    std::istringstream run_list(runs);
+    std::string run;
+    while (std::getline(run_list, run, ',')) {
+      int first = 0, last = 0, fg = 0, bg = 0;
+      if (std::sscanf(run.c_str(), " %d-%d %d/%d", &first, &last, &fg, &bg) != 4)
+        return std::nullopt;
+      const Attr attr{static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
+                      run.find('*') != std::string::npos};
+      for (int col = first; col <= last && col <= Screen::kCols; ++col)
+        screen.Set(row, col, Cell{' ', attr});
+    }
+    std::size_t at = 0;
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      std::size_t length = 1;
+      const auto lead = static_cast<unsigned char>(line[std::min(at, line.size() - 1)]);
+      if (lead >= 0xF0)
+        length = 4;
+      else if (lead >= 0xE0)
+        length = 3;
+      else if (lead >= 0xC0)
+        length = 2;
+      const auto code = codes.find(std::string_view(line).substr(at, length));
+      if (at >= line.size() || code == codes.end()) return std::nullopt;
+      Cell cell = screen.At(row, col);
+      cell.ch = code->second;
+      screen.Set(row, col, cell);
+      at += length;
+    }
+  }
+  return screen;
+}
+
+// The fixtures' screens, or the reason one could not be had.
+std::vector<Screen> LoadFixtureScreens(std::string* error) {
+  std::vector<Screen> screens;
+  const std::string dir = HEATSINK_FIXTURES;
+  for (const FixtureScreen& fixture : FixtureScreens()) {
+    const std::string dump = ReadText(dir + "/" + fixture.fixture);
+    // 25 rows of text, then the attributes: after a separating line, or in
+    // a file of their own.
+    std::size_t text_end = 0;
+    for (int row = 0; row < Screen::kRows && text_end != std::string::npos; ++row)
+      text_end = dump.find('\n', text_end) + 1;
+    const std::string text = dump.substr(0, text_end);
+    if (dump.empty() || text_end == 0) {
+      *error = "cannot read " + fixture.fixture;
+      return {};
+    }
+    if (!fixture.keys.empty()) {
+      RecordingTerminal terminal;
+      RunFromStart(terminal, fixture.keys);
+      if (!terminal.last() || terminal.last()->screen.DumpText() != text) {
+        *error = "the road to " + fixture.fixture + " does not show it";
+        return {};
+      }
+      screens.push_back(terminal.last()->screen);
+      continue;
+    }
+    std::string attrs;
+    if (const std::size_t separator = dump.find('\n', text_end); separator != std::string::npos) {
+      attrs = dump.substr(separator + 1);
+    } else {
+      attrs = ReadText(dir + "/" + fixture.fixture.substr(0, fixture.fixture.size() - 4) +
+                       "_attrs.txt");
+    }
+    const std::optional<Screen> screen = ScreenFromDumps(text, attrs);
+    if (!screen || screen->DumpText() != text) {
+      *error = "cannot read the screen of " + fixture.fixture;
+      return {};
+    }
+    screens.push_back(*screen);
+  }
+  return screens;
+}
+
+// Every screen of the fixtures painted over another, in a random order (the
+// same every run): the frames go to screen_pairs.txt beside the session's
+// frame file, for the replay; here the bytes of each pair.
+void BM_FixturePairs(benchmark::State& state) {
+  constexpr int kPairs = 3000;
+  std::size_t total = 0;
+  std::size_t most = 0;
+  for (auto _ : state) {
+    std::string error;
+    const std::vector<Screen> screens = LoadFixtureScreens(&error);
+    if (screens.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::mt19937 random(437);
+    std::uniform_int_distribution<std::size_t> pick(0, screens.size() - 1);
+    std::vector<KeptFrame> frames;
+    std::size_t last = screens.size();
+    while (frames.size() < kPairs + 1) {
+      const std::size_t next = pick(random);
+      if (next == last) continue;  // a pair is of two different screens
+      frames.push_back(KeptFrame{screens[next], CursorShape::Hidden});
+      last = next;
+    }
+    FramePainter painter(CursorDialect::kDecscusr, XtermCaps());
+    painter.SetWindowSize(Screen::kCols, Screen::kRows);
+    total = 0;
+    most = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const std::size_t bytes = painter.Paint(frames[i].screen, frames[i].cursor).size();
+      if (i == 0) continue;  // the first frame is no pair
+      total += bytes;
+      most = std::max(most, bytes);
+    }
+    if (!Options().frame_file.empty()) {
+      const std::string path =
+          (std::filesystem::path(Options().frame_file).parent_path() / "screen_pairs.txt").string();
+      if (!WriteFrameFile(path, frames)) {
+        state.SkipWithError("cannot write the pairs' frame file");
+        return;
+      }
+    }
+  }
+  state.counters["pairs"] = kPairs;
+  state.counters["mean_bytes"] = static_cast<double>(total) / kPairs;
+  Record("fixture screens painted over one another: pairs", kPairs, "pairs");
+  Record("fixture screen pairs: mean bytes", static_cast<double>(total) / kPairs, "bytes");
+  Record("fixture screen pairs: largest", static_cast<double>(most), "bytes", kFullScreenLimit);
+}
+BENCHMARK(BM_FixturePairs)->Iterations(1);
 
 // The loop of the long pty run, in process: its bytes a key (the start left
 // out), to check that the pty run follows the same road: its output a key

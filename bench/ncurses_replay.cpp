@@ -8,6 +8,10 @@
 // use_default_colors and with two ways of choosing the blank cells'
 // foregrounds (from the cell before, or after); the variant with the fewest bytes in total is
 // counted. Its start-up (modes, the first clear) is left out.
+//
+// With --pairs the frames are screens painted over one another, each frame
+// a pair with the one before: only the pairs are counted (not the first
+// frame), and only the summary and the pairs that miss are printed.
 #define _XOPEN_SOURCE_EXTENDED 1
 #include <ncursesw/curses.h>
 #include <sys/stat.h>
@@ -229,9 +233,45 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+// The pairs' figures, each with its target; returns how many were missed.
+int PrintPairs(const std::string& term, const std::vector<std::size_t>& ours, const Variant& best) {
+  int missed = 0;
+  double worst = 0;
+  long our_total = 0;
+  long their_total = 0;
+  for (std::size_t i = 1; i < ours.size(); ++i) {
+    const long theirs = best.bytes[i];
+    const long mine = static_cast<long>(ours[i]);
+    our_total += mine;
+    their_total += theirs;
+    const double ratio = theirs > 0 ? static_cast<double>(mine) / static_cast<double>(theirs)
+                                    : (mine == 0 ? 1.0 : 99.0);
+    worst = std::max(worst, ratio);
+    if (ratio > kWholeScreenTarget) {
+      if (++missed <= 10)
+        std::printf("  pair %zu: ours %ld, ncurses %ld, ratio %.3f (target <= %.2f: MISSED)\n", i,
+                    mine, theirs, ratio, kWholeScreenTarget);
+    }
+  }
+  const std::size_t pairs = ours.size() - 1;
+  std::printf("TERM=%s: %zu pairs, bytes FramePainter %ld, ncurses %ld (ratio %.3f)\n",
+              term.c_str(), pairs, our_total, their_total,
+              static_cast<double>(our_total) / static_cast<double>(their_total));
+  std::printf("TERM=%s: pairs above ncurses's bytes %d of %zu (target 0: %s)\n", term.c_str(),
+              missed, pairs, missed == 0 ? "met" : "MISSED");
+  std::printf("TERM=%s: worst pair ratio ours / ncurses %.3f (target <= %.2f: %s)\n", term.c_str(),
+              worst, kWholeScreenTarget, worst <= kWholeScreenTarget ? "met" : "MISSED");
+  return (missed > 0) + (worst > kWholeScreenTarget);
+}
+
 int main(int argc, char** argv) {
+  const bool pairs = argc > 1 && std::string(argv[1]) == "--pairs";
+  if (pairs) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: ncurses_replay FRAMES TERM [DUMP-PREFIX]\n");
+    std::fprintf(stderr, "usage: ncurses_replay [--pairs] FRAMES TERM [DUMP-PREFIX]\n");
     return 2;
   }
   const std::string term = argv[2];
@@ -276,6 +316,21 @@ int main(int argc, char** argv) {
   }
   if (best == nullptr) return 1;
 
+  if (argc == 4) {
+    const std::string prefix = argv[3];
+    if (!WriteFile(prefix + "-ours", our_stream) || !WriteFile(prefix + "-ncurses", best->stream)) {
+      std::fprintf(stderr, "ncurses_replay: cannot write %s-*\n", prefix.c_str());
+      return 1;
+    }
+  }
+  if (pairs) {
+    std::printf("TERM=%s (bce %s, ech %s), ncurses counted: %s\n", term.c_str(),
+                caps.erases_in_background ? "yes" : "no", caps.erases_characters ? "yes" : "no",
+                best->name.c_str());
+    std::printf("TERM=%s: %d target(s) missed\n", term.c_str(), PrintPairs(term, ours, *best));
+    return 0;
+  }
+
   // The first screen from nothing, as in a fresh start: ours reads the
   // terminal's description and paints; ncurses makes its screen (reading the
   // description too), its colours, and paints, with the settings counted.
@@ -303,14 +358,6 @@ int main(int argc, char** argv) {
   if (sink != nullptr) std::fclose(sink);
   std::sort(our_starts.begin(), our_starts.end());
   std::sort(their_starts.begin(), their_starts.end());
-
-  if (argc == 4) {
-    const std::string prefix = argv[3];
-    if (!WriteFile(prefix + "-ours", our_stream) || !WriteFile(prefix + "-ncurses", best->stream)) {
-      std::fprintf(stderr, "ncurses_replay: cannot write %s-*\n", prefix.c_str());
-      return 1;
-    }
-  }
 
   std::printf("TERM=%s (bce %s, ech %s), %zu frames, 80x25\n", term.c_str(),
               caps.erases_in_background ? "yes" : "no", caps.erases_characters ? "yes" : "no",

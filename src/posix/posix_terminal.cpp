@@ -273,9 +273,11 @@ CursorDialect DialectOf(const char* term) {
 }
 
 // Keys arrive byte by byte and unechoed; Ctrl+C, Ctrl+S, Ctrl+Z and CR are
-// keys like any other. Output processing stays as it was.
+// keys like any other. Output processing is off, so the terminal receives
+// exactly the bytes the painter counted (no CR added before each LF).
 termios RawModeOf(const termios& saved) {
   termios raw = saved;
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -370,6 +372,10 @@ Failure PosixTerminal::TakeOver() {
     g_open = false;
     return reason;
   }
+  // A terminal driver may take only part of a mode: the painter writes
+  // line ends for the output processing really in force.
+  termios now{};
+  painter_.SetRawOutput(tcgetattr(out_fd_, &now) == 0 && (now.c_oflag & OPOST) == 0);
   g_emergency_armed = 1;
   restored_ = false;
   output_cut_ = false;

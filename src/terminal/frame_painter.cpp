@@ -14,20 +14,14 @@ namespace {
 // it matches none of ours, so every such cell is painted.
 constexpr std::uint8_t kDefaultBackground = 8;
 
-// A frame that changes at least this many cells may be sent as an erase of
-// the rest of the screen followed by what is not blank, when that is
-// estimated to be shorter.
-constexpr int kManyChanges = 200;
-// For the estimate of what a way of painting costs: cells closer than this
-// are one run (the gap is written again), and a run starts with a move and
-// often a colour change of about this many bytes.
-constexpr int kRunGap = 3;
-constexpr int kRunStartCost = 5;
-// A frame where a sample of cells (every kSampleStep-th, spread over all
-// columns) shows at least kNewScreen changed cells is a new screen: an
-// erase of all of it is tried first, against about a byte a changed cell.
-constexpr int kNewScreen = Screen::kRows * Screen::kCols * 6 / 10;
-constexpr int kSampleStep = 7;
+// How many erases a frame is painted with, to the byte, besides the two it
+// is held to (the changes alone, the likeliest erase from the first changed
+// row), at most: where their least lengths allow, the likeliest others.
+constexpr std::size_t kMostOthersTried = 1;
+// Frames that change fewer cells are painted as changes before anything
+// else is looked at (typing, a prompt): often nothing else can be cheaper.
+constexpr int kFewChanges = 200;
+constexpr int kEraseBytes = 3;  // CSI J
 
 // Blank cells show only their background: space, the filler code 0 and the
 // no-break space 255 look alike whatever the foreground or blink.
@@ -235,9 +229,11 @@ void FramePainter::EmitAlongRow(std::string& out, const Screen& screen, int row,
 void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int col) {
   if (shown_.row == row && shown_.col == col) return;
   const int cup = 3 + (row != 1 || col != 1 ? Digits(row) : 0) + (col != 1 ? 1 + Digits(col) : 0);
-  // The vertical part: none, CUU/CUD, or CR LF (which ends in column 1
-  // whatever the terminal does with a bare LF).
-  enum class Vertical { kCup, kNone, kUpDown, kLines } vertical = Vertical::kCup;
+  // The vertical part: none, CUU/CUD, line ends (which end in column 1
+  // whatever the terminal does with a bare LF), or, where the bytes reach
+  // the terminal as written, bare LFs (down, in the same column). A line
+  // end is two bytes either way: CR LF, or an LF the system adds a CR to.
+  enum class Vertical { kCup, kNone, kUpDown, kLineEnds, kLineFeeds } vertical = Vertical::kCup;
   Horizontal along{};
   int best = cup;
   const int rows = row - shown_.row;
@@ -259,9 +255,15 @@ void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int c
       const Horizontal from_start = AlongRow(screen, row, 1, col);
       if (2 * rows + from_start.length < best) {
         best = 2 * rows + from_start.length;
-        vertical = Vertical::kLines;
+        vertical = Vertical::kLineEnds;
         along = from_start;
       }
+    }
+    // Not from the pending wrap: terminals differ in what an LF does there.
+    if (raw_output_ && rows > 0 && rows <= 2 && shown_.col != 0 && rows + h.length < best) {
+      best = rows + h.length;
+      vertical = Vertical::kLineFeeds;
+      along = h;
     }
   }
   switch (vertical) {
@@ -279,9 +281,13 @@ void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int c
       AppendCsi(out, rows > 0 ? rows : -rows, rows > 0 ? 'B' : 'A');
       EmitAlongRow(out, screen, row, shown_.col, col, along);
       break;
-    case Vertical::kLines:
-      for (int i = 0; i < rows; ++i) out += "\r\n";
+    case Vertical::kLineEnds:
+      for (int i = 0; i < rows; ++i) out += raw_output_ ? "\r\n" : "\n";
       EmitAlongRow(out, screen, row, 1, col, along);
+      break;
+    case Vertical::kLineFeeds:
+      out.append(static_cast<std::size_t>(rows), '\n');
+      EmitAlongRow(out, screen, row, shown_.col, col, along);
       break;
   }
   shown_.row = row;
@@ -365,15 +371,8 @@ int FramePainter::FindChanges(const Screen& screen) {
     const Cell* want = &screen.At(row, 1);
     const Cell* shown = &shown_.cells[Index(row, 1)];
     if (std::memcmp(want, shown, sizeof(Cell) * Screen::kCols) != 0) {
-      bool after_blank = true;
       for (int col = 1; col <= Screen::kCols; ++col) {
-        // What any erase would leave to paint: the text, run by run.
-        const bool blank = IsBlank(want[col - 1].ch);
-        changes.text += !blank;
-        changes.text_runs += after_blank & !blank;
-        after_blank = blank;
         if (LooksSame(want[col - 1], shown[col - 1])) continue;
-        if (col > changes.last + kRunGap) ++changes.runs;
         changes.first = std::min(changes.first, col);
         changes.last = col;
         ++changes.count;
@@ -385,64 +384,75 @@ int FramePainter::FindChanges(const Screen& screen) {
   return total;
 }
 
-void FramePainter::CountBlanks(const Screen& screen, int from_row) {
-  // Run by run, not cell by cell: this looks at every cell of a new screen.
+std::uint8_t FramePainter::FindFloors(const Screen& screen, int from_row) {
+  using paint_floor::Piece;
+  using paint_floor::RowWalk;
+  // The blanks that close the screen may go in one ED whatever their
+  // number: they count for nothing.
+  const int tail = TailStart(screen);
+  // Only an erase in a background of some blank may pay; with none, the
+  // last cell's.
+  std::uint8_t backgrounds =
+      static_cast<std::uint8_t>(1u << screen.At(Screen::kRows, Screen::kCols).attr.bg);
+  for (int i = static_cast<int>(Index(from_row, 1)); i < kCells; ++i) {
+    const Cell& cell = screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1);
+    if (IsBlank(cell.ch)) backgrounds = static_cast<std::uint8_t>(backgrounds | 1u << cell.attr.bg);
+  }
+  std::array<Piece, Screen::kCols> pieces;
   for (int row = from_row; row <= Screen::kRows; ++row) {
-    RowChanges& changes = changes_[static_cast<std::size_t>(row - 1)];
-    const Cell* cells = &screen.At(row, 1);
-    int col = 0;
-    // Runs of cells an erase leaves to paint start at the row's start when
-    // it is not blank, and after every run of blanks that is followed by
-    // something else.
-    changes.erase_runs = IsBlank(cells[0].ch) ? 0 : 1;
-    while (col < Screen::kCols) {
-      const int start = col;
-      if (IsBlank(cells[col].ch)) {
-        const std::uint8_t bg = cells[col].attr.bg;
-        while (col < Screen::kCols && IsBlank(cells[col].ch) && cells[col].attr.bg == bg) ++col;
-        changes.blanks[bg] = static_cast<std::uint8_t>(changes.blanks[bg] + (col - start));
-        changes.erase_runs += col < Screen::kCols;
-      } else {
-        while (col < Screen::kCols && !IsBlank(cells[col].ch)) ++col;
+    RowFloor floor;
+    const int at = static_cast<int>(Index(row, 1));
+    const int end = std::clamp(tail - at, 0, Screen::kCols);
+    const Cell* want = &screen.At(row, 1);
+    const Cell* shown = &shown_.cells[Index(row, 1)];
+    const bool changed = changes_[static_cast<std::size_t>(row - 1)].count > 0;
+    std::size_t count = 0;
+    // Pieces: runs of glyphs in one colour, runs of blanks in one background.
+    for (int col = 0; col < end;) {
+      Piece& piece = pieces[count++];
+      const Attr attr = want[col].attr;
+      piece = Piece{attr, col + 1, col + 1, 0, IsBlank(want[col].ch), 0, 0};
+      do {
+        const bool differs = changed && !LooksSame(want[col], shown[col]);
+        if (differs) {
+          if (piece.changed_first == 0) piece.changed_first = col + 1;
+          piece.changed_last = col + 1;
+        }
+        if (!piece.blank) {
+          const int bytes = static_cast<int>(kCp437Utf8[want[col].ch].size());
+          piece.bytes += bytes;
+          piece.changed_bytes += differs ? bytes : 0;
+        }
+        ++col;
+      } while (col < end && IsBlank(want[col].ch) == piece.blank &&
+               (piece.blank ? want[col].attr.bg == attr.bg : want[col].attr == attr));
+      piece.last = col;
+      if (piece.blank) {
+        piece.bytes = piece.changed_bytes = 1;
+        floor.blanks_in[attr.bg] =
+            static_cast<std::uint8_t>(floor.blanks_in[attr.bg] + (col - piece.first + 1));
       }
     }
+    for (int col = end; col < Screen::kCols; ++col) ++floor.blanks_in[want[col].attr.bg];
+    if (changed) {
+      RowWalk edited(paint_floor::Paints::kChangedColumns);
+      for (std::size_t i = 0; i < count; ++i) edited.Add(pieces[i]);
+      floor.edited = edited.span();
+    }
+    for (std::size_t b = 0; b < 8; ++b) {
+      if ((backgrounds >> b & 1) == 0) continue;
+      RowWalk repainted(paint_floor::Paints::kWhole);
+      for (std::size_t i = 0; i < count; ++i)
+        if (!pieces[i].blank || pieces[i].attr.bg != b) repainted.Add(pieces[i]);
+      floor.repainted[b] = repainted.span();
+    }
+    floors_[static_cast<std::size_t>(row - 1)] = floor;
   }
+  return backgrounds;
 }
 
-int FramePainter::SampledChanges(const Screen& screen) const {
-  int changed = 0;
-  for (int i = 0; i < kCells; i += kSampleStep)
-    changed += !LooksSame(screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1),
-                          shown_.cells[static_cast<std::size_t>(i)]);
-  return changed * kSampleStep;
-}
-
-int FramePainter::ChangesCost() const {
-  int cost = 0;
-  for (const RowChanges& row : changes_) cost += row.count + kRunStartCost * row.runs;
-  return cost;
-}
-
-int FramePainter::EraseCost(int from_row, int bg) const {
-  int cost = 10;  // the move, the colours and the erase
-  for (int row = from_row; row <= Screen::kRows; ++row) {
-    const RowChanges& changes = changes_[static_cast<std::size_t>(row - 1)];
-    cost += Screen::kCols - changes.blanks[static_cast<std::size_t>(bg)] +
-            kRunStartCost * changes.erase_runs;
-  }
-  return cost;
-}
-
-int FramePainter::CommonestBlank(int from_row) const {
-  std::array<int, 8> blanks{};
-  for (int row = from_row; row <= Screen::kRows; ++row)
-    for (std::size_t b = 0; b < 8; ++b)
-      blanks[b] += changes_[static_cast<std::size_t>(row - 1)].blanks[b];
-  return static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-}
-
-void FramePainter::PaintChanges(const Screen& screen, std::string& out) {
-  for (int row = 1; row <= Screen::kRows; ++row) {
+bool FramePainter::PaintChanges(const Screen& screen, int from_row, int to_row, std::string& out) {
+  for (int row = from_row; row < to_row; ++row) {
     const RowChanges& changes = changes_[static_cast<std::size_t>(row - 1)];
     int written_until = 0;  // blanks up to here are written, not erased
     for (int col = changes.first; col <= changes.last; ++col) {
@@ -450,7 +460,7 @@ void FramePainter::PaintChanges(const Screen& screen, std::string& out) {
       if (LooksSame(want, shown_.cells[Index(row, col)])) continue;
       if (IsBlank(want.ch) && col > written_until) {
         // Where the rest of the screen is blank in one background, one ED may do.
-        if (EraseScreenTail(screen, row, col, out)) return;
+        if (EraseScreenTail(screen, row, col, out)) return true;
         if (const int end = EraseBlankRun(screen, row, col, out, written_until); end != 0) {
           col = end;
           continue;
@@ -474,9 +484,11 @@ void FramePainter::PaintChanges(const Screen& screen, std::string& out) {
       shown_.col = col < Screen::kCols ? col + 1 : 0;
     }
   }
+  return false;
 }
 
 void FramePainter::PaintAfterErase(const Screen& screen, int row, int bg, std::string& out) {
+  if (PaintChanges(screen, 1, row, out)) return;
   MoveTo(out, screen, row, 1);
   // The erase's colours: those of the first text on that background, so
   // that its colour change is not needed.
@@ -496,20 +508,27 @@ void FramePainter::PaintAfterErase(const Screen& screen, int row, int bg, std::s
     shown_.cells[static_cast<std::size_t>(i)] = Cell{' ', *shown_.attr};
   for (int r = row; r <= Screen::kRows; ++r) {
     RowChanges& changes = changes_[static_cast<std::size_t>(r - 1)];
-    changes.count = Screen::kCols - changes.blanks[static_cast<std::size_t>(bg)];
+    changes.count =
+        Screen::kCols -
+        floors_[static_cast<std::size_t>(r - 1)].blanks_in[static_cast<std::size_t>(bg)];
     // A row all blank in that background is done.
     changes.first = changes.count > 0 ? 1 : Screen::kCols + 1;
     changes.last = changes.count > 0 ? Screen::kCols : 0;
   }
-  PaintChanges(screen, out);
+  PaintChanges(screen, row, Screen::kRows + 1, out);
 }
 
 std::string FramePainter::Paint(const Screen& screen, CursorShape cursor) {
   std::string out;
   const bool whole_erase = ErasesToScreenEnd();
   BeginFrame(whole_erase, out);
-  if (!whole_erase || !PaintNewScreen(screen, out)) PaintChangedRows(screen, whole_erase, out);
-  Finish(screen, cursor, out);
+  if (whole_erase) {
+    PaintCheapest(screen, cursor, out);
+  } else {
+    FindChanges(screen);
+    PaintChanges(screen, 1, Screen::kRows + 1, out);
+    Finish(screen, cursor, out);
+  }
   return out;
 }
 
@@ -530,53 +549,182 @@ void FramePainter::BeginFrame(bool whole_erase, std::string& out) {
   }
 }
 
-bool FramePainter::PaintNewScreen(const Screen& screen, std::string& out) {
-  int sampled_changes = 0;  // cells that look different, as estimated from a sample
-  if (valid_ && (sampled_changes = SampledChanges(screen)) < kNewScreen) return false;
-  // The window is the 80x25 area and nearly all of it changes: erasing it
-  // in its commonest blank and painting the rest is the cheaper way,
-  // when an exact count says so; no map of the changes is needed.
-  changes_.fill(RowChanges{});
-  CountBlanks(screen, 1);
-  const int bg = CommonestBlank(1);
-  if (valid_ && EraseCost(1, bg) >= sampled_changes) return false;
-  out.reserve(2048);
-  if (!valid_) shown_.row = 0;
-  PaintAfterErase(screen, 1, bg, out);
-  return true;
-}
-
-void FramePainter::PaintChangedRows(const Screen& screen, bool whole_erase, std::string& out) {
-  const int changed = FindChanges(screen);
-  out.reserve(static_cast<std::size_t>(64 + 3 * changed));
-  if (changed < kManyChanges || !whole_erase) {
-    PaintChanges(screen, out);
-    return;
-  }
-  // Either the changes alone, or an erase from the first changed row on
-  // in the commonest blank there and then what is not that blank.
+void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::string& out) {
+  // Nothing of what the window shows is known after Invalidate: then the
+  // whole of it is erased, in the background the least lengths favour.
+  const bool known = valid_;
   int first_row = 1;
-  while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
-  // The estimates decide: painting both ways to compare would cost as
-  // much time again, for a few bytes. The text alone may already show
-  // that no erase can be cheaper, without counting the blanks.
-  const int by_changes = ChangesCost();
-  int at_least = 10;
-  for (int r = first_row; r <= Screen::kRows; ++r) {
-    const RowChanges& changes = changes_[static_cast<std::size_t>(r - 1)];
-    at_least += changes.text + kRunStartCost * changes.text_runs;
-  }
-  if (at_least >= by_changes) {
-    PaintChanges(screen, out);
-    return;
-  }
-  CountBlanks(screen, first_row);
-  const int bg = CommonestBlank(first_row);
-  if (EraseCost(first_row, bg) < by_changes) {
-    PaintAfterErase(screen, first_row, bg, out);
+  int last_row = 1;
+  const PaintState start{shown_, changes_, visible_, shape_};
+  std::string best;
+  PaintState best_state;
+  bool best_is_current = false;
+  int changed = 0;
+  if (known) {
+    if ((changed = FindChanges(screen)) == 0) {
+      Finish(screen, cursor, out);
+      return;
+    }
+    while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
+    for (int r = first_row; r <= Screen::kRows; ++r)
+      if (changes_[static_cast<std::size_t>(r - 1)].count > 0) last_row = r;
   } else {
-    PaintChanges(screen, out);
+    changes_.fill(RowChanges{});
   }
+  const std::array<RowChanges, Screen::kRows> found = changes_;
+  // A few changes are painted at once: any erase repaints at least the
+  // glyphs of the last changed row and below, and where the changes cost no
+  // more than that, no erase is looked at.
+  bool edited = false;
+  if (known && changed < kFewChanges) {
+    PaintChanges(screen, 1, Screen::kRows + 1, best);
+    Finish(screen, cursor, best);
+    edited = true;
+    best_is_current = true;
+    int glyph_bytes = kEraseBytes;
+    for (int i = static_cast<int>(Index(last_row, 1)); i < kCells; ++i) {
+      const std::uint8_t ch = screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1).ch;
+      if (!IsBlank(ch)) glyph_bytes += static_cast<int>(kCp437Utf8[ch].size());
+    }
+    if (best.size() <= static_cast<std::size_t>(glyph_bytes)) {
+      out += best;
+      return;
+    }
+    best_state = PaintState{shown_, found, visible_, shape_};
+    best_is_current = false;
+    shown_ = start.shown;  // the floors are found against what was shown
+    visible_ = start.visible;
+    shape_ = start.shape;
+    changes_ = found;
+  }
+  const std::uint8_t backgrounds = FindFloors(screen, first_row);
+
+  // The erases, each with the least it can cost. What is painted before row
+  // r: the changes above it, their least bytes and where they end.
+  struct Way {
+    int floor;
+    int row;
+    int bg;
+  };
+  std::array<Way, 1 + Screen::kRows * 8> ways{};
+  std::size_t count = 0;
+  using paint_floor::Span;
+  struct Before {
+    int bytes = 0;
+    int row = 0;
+    paint_floor::End end{};
+    const Span* last = nullptr;
+  };
+  std::array<Before, Screen::kRows + 2> before{};
+  Before edits{0, start.shown.row, {start.shown.col, -1}, nullptr};
+  for (int r = first_row; r <= last_row; ++r) {
+    before[static_cast<std::size_t>(r)] = edits;
+    const Span& span = floors_[static_cast<std::size_t>(r - 1)].edited;
+    if (span.first == 0) continue;
+    edits.bytes +=
+        span.bytes + (edits.last ? paint_floor::Between(*edits.last, edits.row, span, r)
+                                 : paint_floor::MoveFrom(edits.end, edits.row, r, span.first));
+    edits = {edits.bytes, r, span.end, &span};
+  }
+  // The changes alone (row 0), unless painted already.
+  if (known && !edited) ways[count++] = {edits.bytes, 0, 0};
+  // After an erase from row r in background b: from (r, 1) to the first
+  // thing to paint, and everything below that is not blank in b.
+  std::array<std::array<int, 8>, Screen::kRows + 2> repainted_below{};
+  std::array<std::array<int, 8>, Screen::kRows + 2> blanks_below{};
+  std::array<int, 8> below{};
+  std::array<int, 8> next_row{};
+  std::array<const Span*, 8> next{};
+  for (int r = Screen::kRows; r >= first_row; --r) {
+    const RowFloor& floor = floors_[static_cast<std::size_t>(r - 1)];
+    for (std::size_t b = 0; b < 8; ++b) {
+      if ((backgrounds >> b & 1) == 0) continue;
+      const Span& span = floor.repainted[b];
+      if (span.first != 0) {
+        below[b] +=
+            span.bytes + (next[b] ? paint_floor::Between(span, r, *next[b], next_row[b]) : 0);
+        next[b] = &span;
+        next_row[b] = r;
+      }
+      repainted_below[static_cast<std::size_t>(r)][b] =
+          below[b] + (next[b] ? paint_floor::Move(r, 1, next_row[b], next[b]->first) : 0);
+      blanks_below[static_cast<std::size_t>(r)][b] =
+          blanks_below[static_cast<std::size_t>(r) + 1][b] + floor.blanks_in[b];
+    }
+  }
+  const int tail_start = TailStart(screen);
+  const std::size_t tail_bg = screen.At(Screen::kRows, Screen::kCols).attr.bg;
+  for (int r = first_row; r <= (known ? last_row : 1); ++r) {
+    const auto at = static_cast<std::size_t>(r);
+    // An erase from an unchanged row would only repaint it.
+    if (known && found[at - 1].count == 0) continue;
+    const Before& above = before[at];
+    const int to_erase =
+        above.bytes + paint_floor::MoveFrom(above.end, above.row, r, 1) + kEraseBytes;
+    const int at_cell = static_cast<int>(Index(r, 1));
+    for (std::size_t b = 0; b < 8; ++b) {
+      if ((backgrounds >> b & 1) == 0 || (known && blanks_below[at][b] == 0)) continue;
+      const int colour =
+          above.last ? paint_floor::ColourChange(above.last->last_attr, above.last->last_blank,
+                                                 Attr{7, static_cast<std::uint8_t>(b), false}, true)
+                     : 0;
+      // The screen's closing blanks, in another background, take an erase
+      // (or a few spaces) of their own.
+      const int tail = b == tail_bg ? 0 : std::min(kCells - std::max(tail_start, at_cell), 3);
+      ways[count++] = {to_erase + colour + repainted_below[at][b] + tail, r, static_cast<int>(b)};
+    }
+  }
+  std::stable_sort(ways.begin(), ways.begin() + static_cast<std::ptrdiff_t>(count),
+                   [](const Way& a, const Way& b) { return a.floor < b.floor; });
+  // The two every frame is held to come first, in the order of their
+  // least lengths: the changes alone, and the likeliest erase from the first
+  // changed row; then the other erases while one may still be cheaper, up
+  // to a few. Each is painted unless its least length shows it cannot be
+  // the cheapest. On a first frame the likeliest erase alone.
+  const auto end = ways.begin() + static_cast<std::ptrdiff_t>(count);
+  auto held = std::stable_partition(ways.begin(), end, [](const Way& way) { return way.row == 0; });
+  if (auto erase = std::find_if(held, end, [&](const Way& way) { return way.row == first_row; });
+      erase != end)
+    std::rotate(held, erase, erase + 1), ++held;
+  std::stable_sort(ways.begin(), held,
+                   [](const Way& a, const Way& b) { return a.floor < b.floor; });
+  const std::size_t held_to = static_cast<std::size_t>(held - ways.begin());
+  const std::size_t most =
+      known ? std::min(count, held_to + kMostOthersTried) : std::min<std::size_t>(count, 1);
+  bool have_best = edited;
+  for (std::size_t i = 0; i < most; ++i) {
+    const Way& way = ways[i];
+    if (have_best && static_cast<std::size_t>(way.floor) >= best.size()) {
+      if (i < held_to) continue;
+      break;
+    }
+    shown_ = start.shown;
+    visible_ = start.visible;
+    shape_ = start.shape;
+    changes_ = found;
+    std::string bytes;
+    bytes.reserve(have_best ? best.size() : 2048);
+    if (way.row == 0) {
+      PaintChanges(screen, 1, Screen::kRows + 1, bytes);
+    } else {
+      PaintAfterErase(screen, way.row, way.bg, bytes);
+    }
+    Finish(screen, cursor, bytes);
+    if (!have_best || bytes.size() < best.size()) {
+      best.swap(bytes);
+      have_best = true;
+      best_is_current = true;
+      if (i + 1 < most) best_state = PaintState{shown_, changes_, visible_, shape_};
+    } else {
+      best_is_current = false;
+    }
+  }
+  if (!best_is_current) {
+    shown_ = best_state.shown;
+    visible_ = best_state.visible;
+    shape_ = best_state.shape;
+  }
+  out += best;
 }
 
 void FramePainter::Finish(const Screen& screen, CursorShape cursor, std::string& out) {

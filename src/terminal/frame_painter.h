@@ -11,6 +11,7 @@
 
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "terminal/paint_floor.h"
 #include "terminal/terminal_caps.h"
 
 namespace heatsink {
@@ -37,6 +38,10 @@ class FramePainter {
   // end of a row or of the window are used only where the 80x25 area reaches
   // that end, so nothing outside it is ever touched.
   void SetWindowSize(int cols, int rows);
+  // Whether the bytes reach the terminal as written (output processing off,
+  // as the POSIX back end sets it): a bare LF then moves straight down. When
+  // the system adds a CR to every LF, line ends are written as LF alone.
+  void SetRawOutput(bool raw) { raw_output_ = raw; }
   // Whether any frame was painted since the start.
   bool HasPainted() const { return painted_; }
 
@@ -56,15 +61,22 @@ class FramePainter {
     int first = Screen::kCols + 1;  // first changed column; kCols + 1 when none
     int last = 0;                   // last changed column
     int count = 0;
-    int runs = 0;  // runs of changed cells, each needing a move
-    // Text cells and their runs, counted in rows that changed at all: what
-    // at least any erase would leave to paint.
-    int text = 0;
-    int text_runs = 0;
-    // For the estimate of an erase (see CountBlanks): blank cells by
-    // background, and how many runs of other cells there are.
-    std::array<std::uint8_t, 8> blanks{};
-    int erase_runs = 0;
+  };
+
+  // What painting a row costs at least (see paint_floor.h): its changes
+  // alone, or all of it after an erase in each background.
+  struct RowFloor {
+    paint_floor::Span edited;
+    std::array<paint_floor::Span, 8> repainted{};
+    std::array<std::uint8_t, 8> blanks_in{};  // blanks by background
+  };
+
+  // Everything a way of painting changes: each way starts from a copy.
+  struct PaintState {
+    Shown shown;
+    std::array<RowChanges, Screen::kRows> changes{};
+    std::optional<bool> visible;
+    std::optional<CursorShape> shape;
   };
 
   bool ErasesToRowEnd() const {
@@ -72,32 +84,27 @@ class FramePainter {
   }
   bool ErasesToScreenEnd() const { return ErasesToRowEnd() && window_rows_ == Screen::kRows; }
 
-  // How many cells look different, estimated from a sample.
-  int SampledChanges(const Screen& screen) const;
-  // The steps of a Paint: the hidden cursor and (no erase to the screen's
-  // end) the first clear; a nearly new screen erased and painted whole,
-  // false when that is not the cheaper way; the changed rows, painted as
-  // changes or after an erase from the first of them.
+  // The hidden cursor at the start of a frame after Invalidate, and (when
+  // no erase to the screen's end is allowed) the first clear.
   void BeginFrame(bool whole_erase, std::string& out);
-  bool PaintNewScreen(const Screen& screen, std::string& out);
-  void PaintChangedRows(const Screen& screen, bool whole_erase, std::string& out);
+  // Paints the frame every way worth trying (the changes alone; an erase
+  // from a changed row on, in a background of its blanks) and keeps the
+  // shortest: each is painted to the byte, tried in the order of its
+  // least possible length until no untried one can be shorter.
+  void PaintCheapest(const Screen& screen, CursorShape cursor, std::string& out);
   // The cursor, after the cells: the end of every Paint.
   void Finish(const Screen& screen, CursorShape cursor, std::string& out);
   // Finds what looks different, row by row; returns how many cells.
   int FindChanges(const Screen& screen);
-  // Counts, from `from_row` on, the blanks of each background and the runs
-  // of other cells (an erase leaves them to paint).
-  void CountBlanks(const Screen& screen, int from_row);
-  // Estimates, in bytes, of painting the changes found, and of an erase from
-  // `from_row` on in background `bg` followed by what is not that blank.
-  int ChangesCost() const;
-  int EraseCost(int from_row, int bg) const;
-  // The background of most blanks in rows `from_row` to 25.
-  int CommonestBlank(int from_row) const;
-  // Paints every cell that looks different, from the state in shown_ (with
-  // changes_ found for it).
-  void PaintChanges(const Screen& screen, std::string& out);
-  // Erases rows `row` to 25 in the given background and repaints what is left.
+  // The lower bounds of rows `from_row` to 25 (see RowFloor), for the
+  // backgrounds an erase may be made in: returns those, one bit each.
+  std::uint8_t FindFloors(const Screen& screen, int from_row);
+  // Paints every cell of rows `from_row` on that looks different, from the
+  // state in shown_ (with changes_ found for it), stopping before row
+  // `to_row`; true when an erase of the screen's tail finished the frame.
+  bool PaintChanges(const Screen& screen, int from_row, int to_row, std::string& out);
+  // Paints the changes above `row`, erases rows `row` to 25 in background
+  // `bg` and repaints what is left.
   void PaintAfterErase(const Screen& screen, int row, int bg, std::string& out);
   // Ends rows `row` on with one erase when the rest of the screen is blank.
   bool EraseScreenTail(const Screen& screen, int row, int col, std::string& out);
@@ -130,10 +137,12 @@ class FramePainter {
   TerminalCaps caps_;
   int window_cols_ = 0;
   int window_rows_ = 0;
+  bool raw_output_ = true;
   bool valid_ = false;
   bool painted_ = false;
   Shown shown_;
   std::array<RowChanges, Screen::kRows> changes_{};
+  std::array<RowFloor, Screen::kRows> floors_{};
   int tail_start_ = -1;  // -1: not found yet for this frame
   std::optional<bool> visible_;
   std::optional<CursorShape> shape_;

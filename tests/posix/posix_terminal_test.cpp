@@ -267,7 +267,7 @@ TEST_F(PosixTerminalTest, CursorIsLeftWhereTheShellLosesNothing) {
   const std::vector<Case> cases = {
       // Exactly 25 rows: row 25 itself; a line feed would scroll row 1 away.
       {25, CursorPlace::kBelowScreen, "\x1b[?25h\x1b[25;1H"},
-      {30, CursorPlace::kBelowScreen, "\x1b[?25h\x1b[25;1H\r\r\n"},
+      {30, CursorPlace::kBelowScreen, "\x1b[?25h\x1b[25;1H\r\n"},
       // A program started in our place goes on at the model's cursor.
       {25, CursorPlace::kAtCursor, "\x1b[?25h\x1b[24;1H"},
   };
@@ -284,6 +284,32 @@ TEST_F(PosixTerminalTest, CursorIsLeftWhereTheShellLosesNothing) {
         out.substr(out.size() - std::min(out.size(), std::strlen(c.ends_with)));
     EXPECT_EQ(tail, c.ends_with) << c.rows;
   }
+}
+
+// The terminal receives the painter's bytes as they are: no CR is added to
+// an LF (a bare LF moves straight down), and the output processing found
+// is given back.
+TEST_F(PosixTerminalTest, OutputArrivesAsThePainterWroteIt) {
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &before), 0);
+  ASSERT_NE(before.c_oflag & ONLCR, 0u) << "a new pty adds CR to LF";
+  auto terminal = OpenPty();
+  termios running{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &running), 0);
+  EXPECT_EQ(running.c_oflag & OPOST, 0u);
+  Screen screen;
+  screen.PutText("A", Attr{7, 0, false});
+  terminal->Present(screen, CursorShape::Hidden);
+  pty_.AllOutput();
+  pty_.output.clear();
+  screen.Set(1, 5, Cell{'B', Attr{7, 0, false}});
+  screen.Set(2, 5, Cell{'C', Attr{7, 0, false}});
+  terminal->Present(screen, CursorShape::Hidden);
+  EXPECT_EQ(pty_.AllOutput(), "\x1b[1;5HB\n\bC");
+  ASSERT_TRUE(terminal->Restore());
+  termios given_back{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &given_back), 0);
+  EXPECT_EQ(given_back.c_oflag, before.c_oflag);
 }
 
 TEST_F(PosixTerminalTest, TakeBackAfterRestoreRunsAsBefore) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "support/test_support.h"
 
 namespace heatsink {
 namespace {
@@ -291,6 +292,8 @@ TEST(FramePainterTest, OneChangedCellCostsTheCheapestMoveAndTheGlyph) {
       {5, 1, {130, blue}, "\r\xc3\xa9"},        // é
       {6, 1, {219, blue}, "\r\n\xe2\x96\x88"},  // full block, on the next row
       {6, 3, {'x', blue}, "\r\n  x"},           // the two blanks written again
+      {6, 10, {'x', blue}, "\nx"},              // a bare LF keeps the column
+      {7, 12, {'x', blue}, "\n\n  x"},
       {5, 11, {'x', blue}, " x"},
       {5, 50, {'x', blue}, "\x1b[40Cx"},
       {1, 1, {'x', blue}, "\x1b[Hx"},
@@ -304,6 +307,32 @@ TEST(FramePainterTest, OneChangedCellCostsTheCheapestMoveAndTheGlyph) {
     screen.Set(5, 9, {'a', blue});
     EXPECT_EQ(painter.Paint(screen, CursorShape::Hidden), "\x1b[5;9Ha");
     screen.Set(c.row, c.col, c.cell);
+    EXPECT_EQ(painter.Paint(screen, CursorShape::Hidden), c.expected) << c.row << ";" << c.col;
+  }
+}
+
+// Where the system adds a CR to every LF (output processing left on), a
+// line end is an LF alone, and no bare LF stands for a move down.
+TEST(FramePainterTest, LineEndsWhereTheSystemAddsTheCarriageReturn) {
+  struct Case {
+    int row, col;
+    std::string expected;
+  };
+  const Attr blue{7, 1, false};
+  const std::vector<Case> cases = {
+      {6, 1, "\nx"},
+      {7, 2, "\n\n x"},
+      {6, 10, "\x1b[Bx"},
+      {6, 3, "\n  x"},
+  };
+  for (const Case& c : cases) {
+    Screen screen = Filled(blue);
+    FramePainter painter = Painter();
+    painter.SetRawOutput(false);
+    painter.Paint(screen, CursorShape::Hidden);
+    screen.Set(5, 9, {'a', blue});
+    EXPECT_EQ(painter.Paint(screen, CursorShape::Hidden), "\x1b[5;9Ha");
+    screen.Set(c.row, c.col, {'x', blue});
     EXPECT_EQ(painter.Paint(screen, CursorShape::Hidden), c.expected) << c.row << ";" << c.col;
   }
 }
@@ -367,7 +396,7 @@ TEST(FramePainterTest, ErasesOnlyWhereTheTerminalErasesInTheBackground) {
       {"short run inside a row", kXterm, 80, 25, 5, 11, 14, "\x1b[5;11H" + grey + "    "},
       {"the screen's tail", kXterm, 80, 25, 20, 1, 80 * 6, "\x1b[20H" + grey + "\x1b[J"},
       {"the screen's tail, taller window", kXterm, 80, 26, 24, 1, 80 * 2,
-       "\x1b[A" + grey + "\x1b[K\r\n\x1b[K"},
+       "\x1b[A" + grey + "\x1b[K\n\x1b[K"},
       {"the screen's tail, no bce", kNoBce, 80, 25, 25, 1, 80,
        "\r" + grey + std::string(80, ' ')},  // from the pending wrap of row 25
   };
@@ -402,7 +431,7 @@ TEST(FramePainterTest, ANewScreenMayStartWithAnErase) {
     terminal.Run(bytes);
     terminal.ExpectShows(black);
     if (caps.erases_in_background) {
-      EXPECT_EQ(bytes, "\x1b[H\x1b[97;40m\x1b[J\x1b[3;10HHello");
+      EXPECT_EQ(bytes, "\x1b[H\x1b[97;40m\x1b[J\n\n\x1b[9CHello");
     } else {
       EXPECT_GE(bytes.size(), 2000u);
     }
@@ -451,6 +480,67 @@ TEST(FramePainterTest, InvalidateRepaintsEverything) {
   EXPECT_TRUE(terminal.visible);
   EXPECT_EQ(terminal.row, 1);
   EXPECT_EQ(terminal.col, 1);
+}
+
+// The program's own screen after a key road from the method menu.
+Screen ProgramScreen(std::string_view keys) {
+  test::Harness h;
+  h.Run(Go(ScreenId::MethodMenu), keys);
+  return h.screen();
+}
+
+// A frame costs no more than its changes alone would (what a painter that
+// may not erase to the screen's end sends, in a window a row taller), nor
+// than an erase from its first changed row and a repaint of the rest
+// (what a painter sends after forgetting those rows). Pairs of the
+// program's screens, among them a new pass of form C after C and R: the
+// form again with zeros, where an erase from row 4 once cost more.
+TEST(FramePainterTest, AFrameCostsNoMoreThanItsChangesOrAnEraseAlone) {
+  struct Pair {
+    const char* what;
+    std::string before, after;  // keys from the method menu
+  };
+  const std::string form_c = "3n54\r25\r100\rn";
+  const std::vector<Pair> pairs = {
+      {"form C again after C and R", form_c + "C", form_c + "CR"},
+      {"form C's result menu, cleared", form_c, form_c + "C"},
+      {"method menu to form A", "", "1n"},
+      {"form A to its first value", "1n", "1n125\r"},
+      {"interface table TO-3 to TO-220", "51", "54"},
+      {"case-style menu to table TO-3", "5", "51"},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.what);
+    const Screen before = ProgramScreen(pair.before);
+    const Screen after = ProgramScreen(pair.after);
+    FramePainter painter = Painter();
+    MiniTerminal terminal;
+    terminal.Run(painter.Paint(before, CursorShape::Hidden));
+    const std::string bytes = painter.Paint(after, CursorShape::Hidden);
+    terminal.Run(bytes);
+    terminal.ExpectShows(after);
+
+    FramePainter edits_only = Painter(kXterm, 80, 26);
+    edits_only.Paint(before, CursorShape::Hidden);
+    const std::size_t edits = edits_only.Paint(after, CursorShape::Hidden).size();
+    EXPECT_LE(bytes.size(), edits);
+
+    // The erase: every row from the first that changes cleared in the
+    // background of the screen's last cell, then painted as changes.
+    int first = 1;
+    while (first < Screen::kRows && before.RowText(first) == after.RowText(first) &&
+           before.DumpRowAttrs(first) == after.DumpRowAttrs(first))
+      ++first;
+    Screen erased = before;
+    for (int r = first; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c)
+        erased.Set(r, c, Cell{' ', after.At(Screen::kRows, Screen::kCols).attr});
+    FramePainter eraser = Painter();
+    eraser.Paint(before, CursorShape::Hidden);
+    const std::size_t erase = eraser.Paint(erased, CursorShape::Hidden).size() +
+                              eraser.Paint(after, CursorShape::Hidden).size();
+    EXPECT_LE(bytes.size(), erase);
+  }
 }
 
 // Random frames, each a few changes from the last: whatever the painter
