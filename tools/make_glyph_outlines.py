@@ -20,13 +20,13 @@ import os
 import re
 import sys
 
+import cp437_table
 from fontTools.pens.basePen import BasePen
 from fontTools.ttLib import TTFont
 
 FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf'
 NOTICE = '/usr/share/doc/fonts-dejavu-core/copyright'
 HERE = os.path.dirname(os.path.abspath(__file__))
-TABLE = os.path.join(HERE, '..', 'src', 'console', 'cp437.h')
 # Font units per outline unit: a quarter of DejaVu's 2048 to the em is still
 # far finer than any screen's pixel, and halves the page's outlines.
 QUANTUM = 4
@@ -82,16 +82,10 @@ class RelativePathPen(BasePen):
 
 def cp437_glyphs():
     """The 256 glyphs of the program's own code page table, in code order."""
-    with open(TABLE, encoding='utf-8') as f:
-        text = f.read()
-    body = text[text.index('kCp437Utf8'):]
-    body = body[body.index('{') + 1:body.index('};')]
-    body = re.sub(r'//[^\n]*', '', body)
-    glyphs = [bytes(s, 'utf-8').decode('unicode_escape').encode('latin-1').decode('utf-8')
-              for s in re.findall(r'"((?:[^"\\]|\\.)*)"', body)]
-    if len(glyphs) != 256:
-        sys.exit('found %d glyphs in %s, not 256' % (len(glyphs), TABLE))
-    return glyphs
+    try:
+        return cp437_table.glyphs()
+    except ValueError as e:
+        sys.exit(str(e))
 
 
 def notice_lines():

@@ -16,10 +16,13 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
-import harness
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import cp437_table  # noqa: E402
+import harness  # noqa: E402
 from harness import Pane
 
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -27,16 +30,7 @@ BLANKS = {0x00, 0x20, 0xFF}
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
-def cp437_table():
-    table = list(bytes(range(256)).decode("cp437"))
-    controls = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-    for i, ch in enumerate(controls):
-        table[i] = ch
-    table[127] = "⌂"
-    return table
-
-
-TABLE = cp437_table()
+TABLE = cp437_table.glyphs()
 
 
 def model_cells(keys):
