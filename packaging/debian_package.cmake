@@ -23,8 +23,11 @@ function(heatsink_gzipped_file source name destination)
   endif()
 endfunction()
 
-heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/heatsink.1 heatsink.1 ${CMAKE_INSTALL_MANDIR}/man1)
-heatsink_gzipped_file(${PROJECT_SOURCE_DIR}/doc/selector.1 selector.1 ${CMAKE_INSTALL_MANDIR}/man1)
+# The man pages name the version of project(VERSION), filled in here.
+foreach(page heatsink selector)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/${page}.1.in ${PROJECT_BINARY_DIR}/doc/${page}.1 @ONLY)
+  heatsink_gzipped_file(${PROJECT_BINARY_DIR}/doc/${page}.1 ${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 # The changelog is made from the project version and the time of the source:
 # SOURCE_DATE_EPOCH when the build sets it (make package does), else the last
 # commit, else (a tree without git) the time of this project's CMakeLists.txt.

@@ -4,8 +4,10 @@
 # \(de), man under LANG=C shows no "<Theta>"-like stand-ins and no byte
 # outside ASCII, man under UTF-8 shows RΘsa and °C/W, and groff has no
 # warning about them.
-# Usage: man_pages_test.sh PAGE...
+# Usage: man_pages_test.sh VERSION PAGE... (the pages as the build made them)
 set -eu
+version=$1
+shift
 fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,7 +15,6 @@ trap 'rm -rf "$work"' EXIT
 for page in "$@"; do
   name=$(basename "$page")
   # The title names the version of project(VERSION), as --version does.
-  version=$(sed -n 's/^project(heatsink VERSION \([0-9.]*\).*/\1/p' "$(dirname "$page")/../CMakeLists.txt")
   program=${name%.1}
   grep -q "^\.TH [A-Z]* 1 \"[^\"]*\" \"$program $version\"" "$page" ||
     fail "$name: its .TH does not name $program $version: $(grep '^\.TH' "$page")"
