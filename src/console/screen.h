@@ -71,6 +71,9 @@ class Screen {
   std::string DumpAttrs() const;
   // The attribute dump of one row.
   std::string DumpRowAttrs(int row) const;
+  // The screen's dump, as every fixture holds it: the text, a blank line,
+  // the attributes.
+  std::string Dump() const;
   // The text of one row, UTF-8, trailing blanks kept.
   std::string RowText(int row) const;
 

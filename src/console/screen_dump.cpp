@@ -39,4 +39,6 @@ std::string Screen::DumpAttrs() const {
   return out;
 }
 
+std::string Screen::Dump() const { return DumpText() + "\n" + DumpAttrs(); }
+
 }  // namespace heatsink

@@ -97,8 +97,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t heatsink_glyph_outlines_size() {
 // hold the page's cells against the model they were drawn from.
 EMSCRIPTEN_KEEPALIVE const char* heatsink_model_dump() {
   g_dump.clear();
-  if (g_console != nullptr)
-    g_dump = g_console->screen().DumpText() + "\n" + g_console->screen().DumpAttrs();
+  if (g_console != nullptr) g_dump = g_console->screen().Dump();
   return g_dump.c_str();
 }
 

@@ -16,8 +16,6 @@ void RunDialog(Harness& h, std::string_view keys) {
   h.Run(Go(ScreenId::MethodMenu), std::string("5").append(keys));
 }
 
-std::string Dump(const Harness& h) { return h.Text() + "--- attributes\n" + h.Attrs(); }
-
 bool AtMethodMenu(const Harness& h) {
   return h.Row(1).find("Equations and Calculations") != std::string::npos &&
          h.Row(13) == "[ 5 ] Interface data information";
@@ -26,7 +24,7 @@ bool AtMethodMenu(const Harness& h) {
 TEST(CaseStyleMenu, Screen) {
   Harness h;
   RunDialog(h, "");
-  test::ExpectMatchesFixture(Dump(h), "interface_case_style_menu.txt");
+  test::ExpectMatchesFixture(h.Dump(), "interface_case_style_menu.txt");
   EXPECT_EQ(h.Cells(1, 20, 40), "Determining Interface Thermal Resistance");
   EXPECT_EQ(h.screen().DumpRowAttrs(1), "1-19 15/0, 20-59 0/7, 60-80 15/0");
   EXPECT_EQ(h.Cells(10, 31, 12), "[ 4 ] TO-220");
@@ -40,13 +38,13 @@ TEST(CaseStyleMenu, Screen) {
 TEST(CaseStyleMenu, KeysNotOfferedAreIgnored) {
   Harness h;
   RunDialog(h, "0 8X{F1}a");
-  test::ExpectMatchesFixture(Dump(h), "interface_case_style_menu.txt");
+  test::ExpectMatchesFixture(h.Dump(), "interface_case_style_menu.txt");
 }
 
 TEST(InterfaceTableScreen, TenRowTableTo3) {
   Harness h;
   RunDialog(h, "1");
-  test::ExpectMatchesFixture(Dump(h), "interface_table_to3.txt");
+  test::ExpectMatchesFixture(h.Dump(), "interface_table_to3.txt");
   // The frame's empty cells hold code 0, the heading text real blanks.
   EXPECT_EQ(h.screen().At(2, 52).ch, 0);
   EXPECT_EQ(h.screen().At(4, 2).ch, 0);
@@ -69,7 +67,7 @@ TEST(InterfaceTableScreen, TenRowTableTo3) {
 TEST(InterfaceTableScreen, NineRowTableTo220) {
   Harness h;
   RunDialog(h, "4");
-  test::ExpectMatchesFixture(Dump(h), "interface_table_to220.txt");
+  test::ExpectMatchesFixture(h.Dump(), "interface_table_to220.txt");
   EXPECT_EQ(h.Cells(2, 37, 6), "TO-220");
   EXPECT_EQ(h.Cells(15, 1, 79),
             "║[ I ] Quenvardex III .006(1.52) Thick            ║     1.70    ║     n/a     ║");
@@ -86,7 +84,7 @@ TEST(InterfaceTableScreen, IgnoredKeysAndRefusalLeaveTheSameTable) {
     Harness h;
     RunDialog(h, keys);
     SCOPED_TRACE(std::string(keys));
-    test::ExpectMatchesFixture(Dump(h), "interface_table_to220.txt");
+    test::ExpectMatchesFixture(h.Dump(), "interface_table_to220.txt");
   }
 }
 
@@ -101,7 +99,7 @@ TEST(InterfaceTableScreen, CompoundQuestion) {
 TEST(OtherCaseStylesScreen, Screen) {
   Harness h;
   RunDialog(h, "7");
-  test::ExpectMatchesFixture(Dump(h), "interface_other_case_styles.txt");
+  test::ExpectMatchesFixture(h.Dump(), "interface_other_case_styles.txt");
   EXPECT_EQ(h.Cells(1, 12, 9), "Interface");
   EXPECT_EQ(h.screen().DumpRowAttrs(1), "1-11 15/0, 12-68 0/7, 69-80 15/0");
   EXPECT_EQ(h.screen().DumpRowAttrs(2), "1-4 15/0, 5-11 0/7, 12-80 15/0");
@@ -121,7 +119,7 @@ TEST(OtherCaseStylesScreen, Screen) {
 TEST(OtherCaseStylesScreen, KeysNotOfferedAreIgnored) {
   Harness h;
   RunDialog(h, "7789A0x");
-  test::ExpectMatchesFixture(Dump(h), "interface_other_case_styles.txt");
+  test::ExpectMatchesFixture(h.Dump(), "interface_other_case_styles.txt");
 }
 
 // Roads through the dialog from the method menu and the value each leaves.

@@ -95,7 +95,7 @@ TEST(Profile, TypicalSinkMatchesItsPicture) {
   h.console.SetColor(color::kBlack);
   h.console.ClearScreen();
   DrawProfile(h.console, Sink(100, 12, 40, 5, 2), kPage);
-  test::ExpectMatchesFixture(h.Text() + "\n" + h.Attrs(), "selector_profile_typical.txt");
+  test::ExpectMatchesFixture(h.Dump(), "selector_profile_typical.txt");
 
   const std::vector<int> metal = MetalRows(h.screen(), kPage);
   ASSERT_GE(metal.size(), 3u);

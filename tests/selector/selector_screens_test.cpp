@@ -46,20 +46,19 @@ struct ScreenRun {
     return text;
   }
   std::string Text() const { return console.screen().DumpText(); }
+  std::string Dump() const { return console.screen().Dump(); }
 };
 
 class SelectorScreens : public test::InTempDir {};
 
 TEST_F(SelectorScreens, TitleScreen) {
   ScreenRun run("");
-  ExpectMatchesFixture(run.Text(), "selector_title.txt");
-  ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_title_attrs.txt");
+  ExpectMatchesFixture(run.Dump(), "selector_title.txt");
 }
 
 TEST_F(SelectorScreens, TheFormWithEveryValueAsked) {
   ScreenRun run(" N1.5\r30\r40\r1114\r\r\r\r");
-  ExpectMatchesFixture(run.Text(), "selector_form.txt");
-  ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_form_attrs.txt");
+  ExpectMatchesFixture(run.Dump(), "selector_form.txt");
 }
 
 TEST_F(SelectorScreens, TheFormKeepsEachValueOnEnterAndOnTextThatIsNoNumber) {
@@ -147,8 +146,7 @@ TEST_F(SelectorScreens, AFailedLoadSaysWhyOnRow24AndChangesNothing) {
 
 TEST_F(SelectorScreens, TheListOfARequirementThatCanBeMet) {
   ScreenRun run(" N1.5\r30\r40\r1114\r\r\r\r\rN");
-  ExpectMatchesFixture(run.Text(), "selector_list.txt");
-  ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_list_attrs.txt");
+  ExpectMatchesFixture(run.Dump(), "selector_list.txt");
   ASSERT_TRUE(run.session.selection);
   EXPECT_TRUE(run.session.selection->met);
 }
@@ -190,8 +188,7 @@ TEST_F(SelectorScreens, NoHeatSinkCanDoARequirementOfZeroOrBelow) {
 
 TEST_F(SelectorScreens, ACandidatesPageAndItsSave) {
   ScreenRun run(" N1.5\r30\r40\r1114\r\r\r\r\rN1SBEST\r");
-  ExpectMatchesFixture(run.Text(), "selector_candidate.txt");
-  ExpectMatchesFixture(run.console.screen().DumpAttrs(), "selector_candidate_attrs.txt");
+  ExpectMatchesFixture(run.Dump(), "selector_candidate.txt");
   EXPECT_EQ(run.Row(24), "SAVED: BEST.SNK");
   const std::string record = ReadFile("BEST.SNK");
   EXPECT_EQ(record.rfind("heatsink-candidate width_mm=", 0), 0u) << record;

@@ -159,7 +159,7 @@ TEST(SpeedPlot, PageMatchesItsPicture) {
   h.console.SetColor(color::kBlack);
   h.console.ClearScreen();
   DrawSpeedPlot(h.console, kCurve, kRequirement, kPage);
-  test::ExpectMatchesFixture(h.Text() + "\n" + h.Attrs(), "selector_speed_plot_page.txt");
+  test::ExpectMatchesFixture(h.Dump(), "selector_speed_plot_page.txt");
 }
 
 TEST(SpeedPlot, RequirementIsOneLineAcrossAtItsValue) {

@@ -16,8 +16,6 @@ namespace {
 
 using test::Harness;
 
-std::string Dump(const Harness& h) { return h.Text() + "\n" + h.Attrs(); }
-
 // Each road stops when its keys run out, with the screen left as the user sees it.
 struct ScreenCase {
   const char* name;
@@ -32,7 +30,7 @@ class ShellScreens : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(ShellScreens, MatchesExpectedDump) {
   Harness h;
   EXPECT_FALSE(h.Run(Go(ScreenId::MakerScreen), GetParam().keys));
-  test::ExpectMatchesFixture(Dump(h), std::string("shell_") + GetParam().name + ".txt");
+  test::ExpectMatchesFixture(h.Dump(), std::string("shell_") + GetParam().name + ".txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,10 +55,10 @@ TEST(MainMenu, PromptAndBoxPlaces) {
 TEST(MainMenu, KeysItDoesNotOfferChangeNothing) {
   Harness h;
   h.Run(Go(ScreenId::MainMenu));
-  const std::string before = Dump(h);
+  const std::string before = h.Dump();
   Harness again;
   again.Run(Go(ScreenId::MainMenu), "3\r{Esc}{Up}{F1}{AltA}{Del}{Ins}\x03y");
-  EXPECT_EQ(Dump(again), before);
+  EXPECT_EQ(again.Dump(), before);
 }
 
 TEST(MainMenu, XEndsWithStatusZeroAndLeavesTheMenu) {
@@ -116,7 +114,7 @@ TEST(MethodMenu, LowerCaseXGoesBackToTheSameMainMenu) {
   Harness h;
   h.session.calc.InterfaceRcs = 2.2f;
   h.Run(Go(ScreenId::MainMenu), "1n.x");
-  EXPECT_EQ(Dump(h), Dump(first));
+  EXPECT_EQ(h.Dump(), first.Dump());
   EXPECT_EQ(h.session.calc.InterfaceRcs, 2.2f);
 }
 

@@ -44,6 +44,8 @@ struct Harness {
   std::string Row(int row) const;
   std::string Text() const { return console.screen().DumpText(); }
   std::string Attrs() const { return console.screen().DumpAttrs(); }
+  // Text and attributes, the fixtures' format.
+  std::string Dump() const { return console.screen().Dump(); }
   // The text of cells [col, col+len) of a row, UTF-8.
   std::string Cells(int row, int col, int length) const;
 };

@@ -150,9 +150,7 @@ const tests = {
 
   async 'the equation pages, the interface menu and a table equal the terminal edition cell for cell'(browser) {
     const page = await open(browser);
-    // The interface screens' dumps write their colours after a marker line.
-    const asDump = (name) => fixture(name).replace('--- attributes\n', '\n');
-    const expectScreen = (name) => waitForScreen(page, (d) => d === asDump(name), name);
+    const expectScreen = (name) => waitForScreen(page, (d) => d === fixture(name), name);
     await type(page, ['Space', 'Space', '1', 'y']);
     await expectScreen('shell_tutorial_page1.txt');
     await type(page, ['Space']);
