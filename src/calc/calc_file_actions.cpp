@@ -72,7 +72,7 @@ void ShowFileNotice(Console& console, std::string_view notice) {
 
 Next SaveCalculation(Session& session, Method method) {
   Console& console = session.console;
-  session.errors.SetScreenHandler(ResultMenuHandlerCode(MethodNumber(method)));
+  session.errors.SetScreenHandler(ResultMenuHandlerCode(method));
   ClearFileNotice(console);
   const CalcVariant& variant = VariantOf(method);
   const std::string path = SavedCalcFileName(LineEntry(console, variant.file.save_prompt));

@@ -68,7 +68,7 @@ Next ResultMenu(Session& session, Method method) {
     Next next = ResultMenuChoice(session, method);
     // Drawn again in place, so a failed save's or load's notice can follow
     // the menu; an earlier notice stays only until the next choice.
-    if (next.id != ScreenId::ResultMenu || next.arg != MethodNumber(method)) return next;
+    if (next.id != ScreenId::ResultMenu || next.Payload<Method>() != method) return next;
     if (!notice.empty() && next.text.empty()) ClearFileNotice(session.console);
     notice = std::move(next.text);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "console/file_store.h"
 #include "console/value_prompt.h"
 #include "flow/calc_state.h"
+#include "flow/case_style.h"
 
 namespace heatsink {
 
@@ -21,8 +23,8 @@ struct EntryFields {
 };
 
 struct InterfaceDialogMemory {
-  int compound_choice = 0;  // 1 without, 2 with thermal compound; kept between uses
-  int case_style = 0;       // key 1-6 of the table shown last
+  int compound_choice = 0;              // 1 without, 2 with thermal compound; kept between uses
+  std::optional<CaseStyle> case_style;  // the table shown last
 };
 
 struct Session {

@@ -32,7 +32,8 @@ Next CaseStyleMenu(Session& session) {
 
   for (;;) {
     const std::string key = console.ReadChoiceKey();
-    if (key[0] >= '1' && key[0] <= '6') return Go(ScreenId::InterfaceTableScreen, key[0] - '0');
+    if (const CaseStyleEntry* style = FindCaseStyle(key[0] - '0'))
+      return Go(ScreenId::InterfaceTableScreen, style->case_style);
     if (key == "7") return Go(ScreenId::OtherCaseStylesScreen);
   }
 }

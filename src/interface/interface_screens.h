@@ -7,7 +7,7 @@
 namespace heatsink {
 
 Next CaseStyleMenu(Session& session);
-Next InterfaceTableScreen(Session& session, int case_style);
+Next InterfaceTableScreen(Session& session, CaseStyle case_style);
 Next OtherCaseStylesScreen(Session& session);
 
 }  // namespace heatsink

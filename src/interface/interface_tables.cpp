@@ -84,20 +84,28 @@ constexpr std::array<MaterialRow, 10> kDo5 = {{
     {"Quenvardex III .006(1.52) Thick", "0.75", "n/a"},
 }};
 
-constexpr std::array<CaseStyle, 6> kCaseStyles = {{
-    {1, "TO-3", "TO-3", kTo3},
-    {2, "TO-66", "TO-66", kTo66},
-    {3, "TO-218(TO-3P)", "TO-218", kTo218},
-    {4, "TO-220", "TO-220", kTo220},
-    {5, "DO-4", "DO-4", kDo4},
-    {6, "DO-5", "DO-5", kDo5},
+constexpr std::array<CaseStyleEntry, 6> kCaseStyles = {{
+    {CaseStyle::TO3, "TO-3", "TO-3", kTo3},
+    {CaseStyle::TO66, "TO-66", "TO-66", kTo66},
+    {CaseStyle::TO218, "TO-218(TO-3P)", "TO-218", kTo218},
+    {CaseStyle::TO220, "TO-220", "TO-220", kTo220},
+    {CaseStyle::DO4, "DO-4", "DO-4", kDo4},
+    {CaseStyle::DO5, "DO-5", "DO-5", kDo5},
 }};
+
+// Menu order is number order: entry k - 1 is case style k.
+constexpr bool InNumberOrder() {
+  for (std::size_t i = 0; i < kCaseStyles.size(); ++i)
+    if (CaseStyleNumber(kCaseStyles[i].case_style) != static_cast<int>(i) + 1) return false;
+  return true;
+}
+static_assert(InNumberOrder());
 
 }  // namespace
 
-std::span<const CaseStyle> CaseStyles() { return kCaseStyles; }
+std::span<const CaseStyleEntry> CaseStyles() { return kCaseStyles; }
 
-const CaseStyle* FindCaseStyle(int key) {
+const CaseStyleEntry* FindCaseStyle(int key) {
   if (key < 1 || key > static_cast<int>(kCaseStyles.size())) return nullptr;
   return &kCaseStyles[static_cast<std::size_t>(key - 1)];
 }

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "flow/case_style.h"
+
 namespace heatsink {
 
 // One material of a table; texts exactly as the table screen shows them.
@@ -17,8 +19,9 @@ struct MaterialRow {
 // 9 or 10 rows; a row's letter is its position (1 = "A").
 using InterfaceTable = std::span<const MaterialRow>;
 
-struct CaseStyle {
-  int key;                        // 1-6 on the case-style menu
+// One case style with its table.
+struct CaseStyleEntry {
+  CaseStyle case_style;           // its number is its key on the case-style menu
   std::string_view menu_label;    // as listed on the case-style menu
   std::string_view heading_name;  // as shown in the table heading
   InterfaceTable table;
@@ -29,9 +32,9 @@ inline constexpr std::string_view kNotAvailable = "n/a";
 inline constexpr std::string_view kOtherCaseStylesLabel = "Other";
 
 // The six case styles with a table, in menu order.
-std::span<const CaseStyle> CaseStyles();
+std::span<const CaseStyleEntry> CaseStyles();
 // The case style of menu key 1-6; nullptr for any other key.
-const CaseStyle* FindCaseStyle(int key);
+const CaseStyleEntry* FindCaseStyle(int key);
 
 // A row without a with-compound value: the compound question is not asked.
 bool IsNotAvailableRow(const MaterialRow& row);

@@ -90,11 +90,11 @@ Next OtherCaseStylesScreen(Session& session) {
   // Keys 1, 2, 3 and 5 open the nearest table: TO-220, TO-218, TO-3, DO-4.
   for (;;) {
     const std::string key = console.ReadChoiceKey();
-    if (key == "1") return Go(ScreenId::InterfaceTableScreen, 4);
-    if (key == "2") return Go(ScreenId::InterfaceTableScreen, 3);
-    if (key == "3") return Go(ScreenId::InterfaceTableScreen, 1);
+    if (key == "1") return Go(ScreenId::InterfaceTableScreen, CaseStyle::TO220);
+    if (key == "2") return Go(ScreenId::InterfaceTableScreen, CaseStyle::TO218);
+    if (key == "3") return Go(ScreenId::InterfaceTableScreen, CaseStyle::TO3);
     if (key == "4") return Go(ScreenId::MethodMenu);
-    if (key == "5") return Go(ScreenId::InterfaceTableScreen, 5);
+    if (key == "5") return Go(ScreenId::InterfaceTableScreen, CaseStyle::DO4);
     if (key == "6") return Go(ScreenId::MethodMenu);
   }
 }

@@ -108,7 +108,7 @@ void DrawTableHeader(Console& console, std::string_view heading_name) {
     PrintAt(console, title.row, title.column, Cp437(title.utf8));
 }
 
-int ChooseMaterial(Console& console, const CaseStyle& style, InterfaceDialogMemory& dialog) {
+int ChooseMaterial(Console& console, const CaseStyleEntry& style, InterfaceDialogMemory& dialog) {
   BlankRow79(console, 21);
   console.SetColor(color::kBlinkPrompt);
   console.CenterText("Select interface material", 21);
@@ -128,7 +128,7 @@ int ChooseMaterial(Console& console, const CaseStyle& style, InterfaceDialogMemo
 namespace {
 
 // The whole table of a case style, with the notes below it.
-void DrawTable(Console& console, const CaseStyle& style) {
+void DrawTable(Console& console, const CaseStyleEntry& style) {
   console.SetColor(color::kText);
   DrawTableHeader(console, style.heading_name);
   for (std::size_t i = 0; i < style.table.size(); ++i) {
@@ -153,8 +153,8 @@ float ChosenValue(const MaterialRow& material, const InterfaceDialogMemory& dial
 
 }  // namespace
 
-Next InterfaceTableScreen(Session& session, int case_style) {
-  const CaseStyle* style = FindCaseStyle(case_style);
+Next InterfaceTableScreen(Session& session, CaseStyle case_style) {
+  const CaseStyleEntry* style = FindCaseStyle(CaseStyleNumber(case_style));
   if (style == nullptr) return Go(ScreenId::MethodMenu);
   Console& console = session.console;
   session.dialog.case_style = case_style;
@@ -166,7 +166,7 @@ Next InterfaceTableScreen(Session& session, int case_style) {
   rcs = ChosenValue(material, session.dialog);
 
   // The TO-3 table has always set its confirmation one row lower.
-  if (style->key == 1) console.PrintLine();
+  if (style->case_style == CaseStyle::TO3) console.PrintLine();
   console.PrintLine("You have selected to use:");
   console.Print(Cp437(material.Name));
   console.Print(" ");

@@ -17,6 +17,6 @@ void DrawTableHeader(Console& console, std::string_view heading_name);
 // Reads the letter of a shown row and, unless the row has no with-compound
 // value, the compound answer into dialog.compound_choice. Returns the row's
 // position (1 = "A").
-int ChooseMaterial(Console& console, const CaseStyle& style, InterfaceDialogMemory& dialog);
+int ChooseMaterial(Console& console, const CaseStyleEntry& style, InterfaceDialogMemory& dialog);
 
 }  // namespace heatsink

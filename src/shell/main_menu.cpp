@@ -60,14 +60,14 @@ void DrawMainMenu(Console& console) {
 
 }  // namespace
 
-Next MainMenu(Session& session, int arg) {
+Next MainMenu(Session& session, MainMenuNotice notice) {
   Console& console = session.console;
   DrawMainMenu(console);
-  if (arg == kSelectorDidNotStart) PrintErrorTrapLine(console);
+  if (notice == MainMenuNotice::SelectorDidNotStart) PrintErrorTrapLine(console);
   for (;;) {
     const std::string key = console.ReadChoiceKey();
     if (key == "1") return Go(ScreenId::ExplanationPrompt);
-    if (key == "X") return Go(ScreenId::Exit, 0);
+    if (key == "X") return Go(ScreenId::Exit, ExitStatus{0});
     if (key == "2") {
       // A missing or unusable `selector` must not end the user's session:
       // whatever handler is in force, the notice goes behind the prompt and

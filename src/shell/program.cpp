@@ -31,11 +31,18 @@ std::string_view ScreenName(ScreenId id) {
   return "program";
 }
 
-// The screens of one method; any other argument goes back to the method menu.
+// The screens of one method; without a method they go back to the method menu.
 Next RunMethodScreen(Session& session, const Next& next, Next (*screen)(Session&, Method)) {
-  const std::optional<Method> method = MethodFromNumber(next.arg);
+  const std::optional<Method> method = next.Payload<Method>();
   if (!method) return Go(ScreenId::MethodMenu);
   return screen(session, *method);
+}
+
+// A table of one case style; without one, the method menu.
+Next RunTableScreen(Session& session, const Next& next) {
+  const std::optional<CaseStyle> style = next.Payload<CaseStyle>();
+  if (!style) return Go(ScreenId::MethodMenu);
+  return InterfaceTableScreen(session, *style);
 }
 
 }  // namespace
@@ -44,7 +51,8 @@ Next RunScreen(Session& session, const Next& next) {
   switch (next.id) {
     case ScreenId::MakerScreen: return MakerScreen(session);
     case ScreenId::PurposeScreen: return PurposeScreen(session);
-    case ScreenId::MainMenu: return MainMenu(session, next.arg);
+    case ScreenId::MainMenu:
+      return MainMenu(session, next.Payload<MainMenuNotice>().value_or(MainMenuNotice::None));
     case ScreenId::ExplanationPrompt: return ExplanationPrompt(session);
     case ScreenId::EquationTutorial: return EquationTutorial(session);
     case ScreenId::EquationSummary: return EquationSummary(session);
@@ -53,10 +61,13 @@ Next RunScreen(Session& session, const Next& next) {
     case ScreenId::MethodForm: return RunMethodScreen(session, next, MethodForm);
     case ScreenId::ResultMenu: return RunMethodScreen(session, next, ResultMenu);
     case ScreenId::CaseStyleMenu: return CaseStyleMenu(session);
-    case ScreenId::InterfaceTableScreen: return InterfaceTableScreen(session, next.arg);
+    case ScreenId::InterfaceTableScreen: return RunTableScreen(session, next);
     case ScreenId::OtherCaseStylesScreen: return OtherCaseStylesScreen(session);
     case ScreenId::FatalErrorReport:
-      return Go(ScreenId::Exit, FatalErrorReport(session.console, next.arg, next.text));
+      return Go(ScreenId::Exit,
+                ExitStatus{FatalErrorReport(
+                    session.console, next.Payload<ErrorNumber>().value_or(ErrorNumber{}).value,
+                    next.text)});
     case ScreenId::Exit:
     case ScreenId::HandOver: break;
   }
@@ -66,7 +77,8 @@ Next RunScreen(Session& session, const Next& next) {
 Ending RunProgram(Session& session, Next first, const std::function<void(const Next&)>& on_screen) {
   Next next = first.id == ScreenId::MakerScreen ? ProgramStart(session) : std::move(first);
   for (;;) {
-    if (next.id == ScreenId::Exit) return {Ending::Kind::Exit, next.arg};
+    if (next.id == ScreenId::Exit)
+      return {Ending::Kind::Exit, next.Payload<ExitStatus>().value_or(ExitStatus{}).value};
     if (next.id == ScreenId::HandOver) return {Ending::Kind::HandOver, 0};
     if (on_screen) on_screen(next);
     try {
@@ -74,10 +86,11 @@ Ending RunProgram(Session& session, Next first, const std::function<void(const N
     } catch (const ScreenHandlerTransfer& transfer) {
       next = HandlerScreen(transfer.screen);
     } catch (const FatalErrorTransfer& fatal) {
-      next = Next{ScreenId::FatalErrorReport, fatal.number, fatal.location};
+      next = Next{ScreenId::FatalErrorReport, ErrorNumber{fatal.number}, fatal.location};
     } catch (const RunTimeError& error) {
       // Raised outside any step: no handler can take it.
-      next = Next{ScreenId::FatalErrorReport, error.number(), std::string(ScreenName(next.id))};
+      next = Next{ScreenId::FatalErrorReport, ErrorNumber{error.number()},
+                  std::string(ScreenName(next.id))};
     }
   }
 }

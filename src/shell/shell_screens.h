@@ -11,7 +11,7 @@ namespace heatsink {
 Next ProgramStart(Session& session);
 Next MakerScreen(Session& session);
 Next PurposeScreen(Session& session);
-Next MainMenu(Session& session, int arg = 0);
+Next MainMenu(Session& session, MainMenuNotice notice = MainMenuNotice::None);
 Next ExplanationPrompt(Session& session);
 Next EquationTutorial(Session& session);
 Next EquationSummary(Session& session);

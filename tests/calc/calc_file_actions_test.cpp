@@ -340,7 +340,7 @@ TEST_F(SaveLoad, DamagedFileFromAResultMenuComesBackToItWithNothingLost) {
     h.Run(Go(ScreenId::MethodMenu), std::to_string(c.method) + "n" + c.keys + "n");
     const CalcState before = h.session.calc;
     const std::string form_rows = h.Text().substr(0, 19 * 81);
-    h.Run(Go(ScreenId::ResultMenu, c.method), "l" + c.name + "\r");
+    h.Run(Go(ScreenId::ResultMenu, *MethodFromNumber(c.method)), "l" + c.name + "\r");
     std::string notice = "FILE NOT LOADED: ";
     notice.append(c.message);
     EXPECT_EQ(h.Row(24), notice) << c.method << c.name;
@@ -352,7 +352,7 @@ TEST_F(SaveLoad, DamagedFileFromAResultMenuComesBackToItWithNothingLost) {
     EXPECT_TRUE(SameValues(h.session.calc, before)) << c.method << c.name;
 
     // R then opens the form with the values it had.
-    h.Run(Go(ScreenId::ResultMenu, c.method), "r");
+    h.Run(Go(ScreenId::ResultMenu, *MethodFromNumber(c.method)), "r");
     EXPECT_EQ(h.Row(8),
               c.method == 4 ? "Enter value for Tj < 150 >?" : "Enter value for Tj < 125 >?");
   }
@@ -399,7 +399,7 @@ TEST_F(SaveLoad, MethodDLoadThatFailsAfterASaveComesBackToTheResultMenu) {
   test::Harness h;
   h.session.calc.Method = 4;
   h.session.calc.Rca = 5;
-  h.session.errors.SetScreenHandler(ResultMenuHandlerCode(4));
+  h.session.errors.SetScreenHandler(ResultMenuHandlerCode(Method::D));
   h.Type("lMISSING\r");
   EXPECT_THROW(ResultMenu(h.session, Method::D), TerminalEnded);
   EXPECT_EQ(h.session.calc.Rca, 5);

@@ -164,7 +164,7 @@ TEST(MethodForm, ZeroPowerInFormDMovesTheResultOneRowDown) {
 TEST(MethodForm, ErrorTrapIsSetAgainAfterASaveLeftTheResultMenuAsHandler) {
   for (Method method : {Method::A, Method::D}) {
     test::Harness h;
-    h.session.errors.SetScreenHandler(ResultMenuHandlerCode(MethodNumber(method)));
+    h.session.errors.SetScreenHandler(ResultMenuHandlerCode(method));
     h.Run(Go(ScreenId::MethodForm, method), "100\r25\r\r2\r\r");
     EXPECT_EQ(h.session.errors.handler(), HandlerKind::Trap);
     EXPECT_EQ(h.Row(method == Method::A ? 13 : 12), kTrapLine);

@@ -44,12 +44,12 @@ TEST_F(StepsTest, ErrorTrapPrintsItsLineAndGoesOnWithTheNextStep) {
 }
 
 TEST_F(StepsTest, ScreenHandlerTransfersControl) {
-  errors.SetScreenHandler(ResultMenuHandlerCode(2));
+  errors.SetScreenHandler(ResultMenuHandlerCode(Method::B));
   try {
     RunSteps();
     ADD_FAILURE() << "no transfer";
   } catch (const ScreenHandlerTransfer& transfer) {
-    EXPECT_EQ(HandlerScreen(transfer.screen), Go(ScreenId::ResultMenu, 2));
+    EXPECT_EQ(HandlerScreen(transfer.screen), Go(ScreenId::ResultMenu, Method::B));
   }
   EXPECT_FALSE(third_ran);
   EXPECT_FALSE(errors.active());

@@ -8,7 +8,7 @@ namespace heatsink {
 namespace {
 
 // Every table's value texts, row by row: "without/with".
-std::string ValueTexts(const CaseStyle& style) {
+std::string ValueTexts(const CaseStyleEntry& style) {
   std::string out;
   for (const MaterialRow& row : style.table) {
     if (!out.empty()) out += ' ';
@@ -27,10 +27,10 @@ TEST(InterfaceTables, CaseStyleListInMenuOrder) {
                                {"DO-4", "DO-4", 10},           {"DO-5", "DO-5", 10}};
   ASSERT_EQ(CaseStyles().size(), 6u);
   for (int key = 1; key <= 6; ++key) {
-    const CaseStyle* style = FindCaseStyle(key);
+    const CaseStyleEntry* style = FindCaseStyle(key);
     ASSERT_NE(style, nullptr);
     const Expected& e = expected[key - 1];
-    EXPECT_EQ(style->key, key);
+    EXPECT_EQ(CaseStyleNumber(style->case_style), key);
     EXPECT_EQ(style->menu_label, e.menu_label);
     EXPECT_EQ(style->heading_name, e.heading_name);
     EXPECT_EQ(style->table.size(), e.rows) << e.heading_name;
@@ -65,7 +65,7 @@ TEST(InterfaceTables, NamesAndNotAvailableRows) {
                                      "Mica .002(.05) Thick",
                                      "Hard Anodized Aluminum .020(.51) Thick",
                                      "Aluminum Oxide .060(1.52) Thick"};
-  for (const CaseStyle& style : CaseStyles()) {
+  for (const CaseStyleEntry& style : CaseStyles()) {
     SCOPED_TRACE(std::string(style.heading_name));
     const bool ten = style.table.size() == 10;
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(style.table[i].Name, common[i]);
