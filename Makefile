@@ -23,6 +23,9 @@ BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 # dpkg-buildflags names the source tree, wherever the tree is.
 PACKAGE_PATH_MAP = -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=.
 FORMAT_FILES = $(shell find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+# The JavaScript is checked by ESLint (tests/web/eslint.config.js), the Python by pyflakes.
+PYTHON_FILES = $(shell find src tests tools bench fuzz packaging -name '*.py' -not -path '*/node_modules/*' | sort)
+ESLINT = tests/web/node_modules/.bin/eslint --config tests/web/eslint.config.js src/web tests/web bench/web_bench.js
 
 # Every recipe runs a parallel build of its own (cmake --build -j); two of
 # them in one build tree at once would trip over each other, so under make -j
@@ -119,12 +122,19 @@ serve-web: web
 	@echo "heatsink: http://127.0.0.1:8437/heatsink.html"
 	python3 -m http.server 8437 --bind 127.0.0.1 --directory build-web
 
-# The web edition in headless Chromium, against the terminal edition's screens and files.
+# The web edition in headless Chromium and Firefox ESR, against the terminal
+# edition's screens and files; the page's own JavaScript under node; the
+# check of the rewrite for waiting against a program made to fail it.
 test-web: web build
 	rm -rf build-web/terminal-edition
 	python3 tests/web/terminal_edition.py $(BUILD)/heatsink build-web/terminal-edition
+	node --test tests/web/*.test.js
+	$(WEB_ENV) python3 tests/web/check_asyncify_test.py
 	node tests/web/test_web.js build-web/heatsink.html build-web/terminal-edition build-web/web-screenshot.png
 	node tests/web/test_store.js build-web/heatsink.html
+	node tests/web/test_page.js build-web/heatsink.html
+	HEATSINK_BROWSER=firefox node tests/web/test_web.js build-web/heatsink.html build-web/terminal-edition
+	HEATSINK_BROWSER=firefox node tests/web/test_page.js build-web/heatsink.html
 	node bench/web_bench.js build-web/heatsink.html --quick
 
 bench-web: web
@@ -149,6 +159,8 @@ package: tools-package
 
 format-check: tools-format
 	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+	$(ESLINT)
+	pyflakes3 $(PYTHON_FILES)
 
 format: tools-format
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
@@ -167,7 +179,7 @@ help:
 	@echo "make format        apply .clang-format to every source file"
 	@echo "make web           the web edition, build-web/heatsink.html"
 	@echo "make serve-web     serve the web edition on 127.0.0.1:8437"
-	@echo "make test-web      the web edition's tests in headless Chromium"
+	@echo "make test-web      the web edition's tests in headless Chromium and Firefox"
 	@echo "make bench-web     the web edition's figures with their targets"
 	@echo "make install       install under PREFIX (default /usr/local)"
 	@echo "make clean         remove the build trees"

@@ -46,16 +46,22 @@ if [ "${1:-}" = "--package" ]; then
 fi
 if [ "${1:-}" = "--format" ]; then
   need clang-format clang-format
+  # The Python's checker; the JavaScript's (ESLint) is one of the npm packages.
+  need pyflakes3 pyflakes3
+  need node nodejs
+  need npm npm
 fi
 if [ "${1:-}" = "--web" ]; then
   need emcc emscripten
   need chromium chromium
+  need firefox-esr firefox-esr
   need node nodejs
   need npm npm
 fi
-# The web tests' npm packages (and the web build's minifier), exactly as the lock file has them.
+# The web tests' npm packages (and the web build's minifier, and ESLint),
+# exactly as the lock file has them.
 web_packages() {
-  [ "${1:-}" = "--web" ] || return 0
+  [ "${1:-}" = "--web" ] || [ "${1:-}" = "--format" ] || return 0
   dir="$(dirname "$0")/../tests/web"
   [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] ||
     (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)

@@ -17,7 +17,6 @@ units (y up from the baseline), empty where the page draws the glyph itself
 (blank, box drawing, blocks, shades) or the font has none.
 """
 import os
-import re
 import sys
 
 import cp437_table

@@ -80,9 +80,9 @@ const tests = {
     const page = await open(browser);
     await toTjPrompt(page);
     await compose(page, ['1', '12', '123'], '123');
-    let dump = await waitForScreen(page, (d) => /\? *1/.test(row(d, 8)), 'the composed digits');
+    await waitForScreen(page, (d) => /\? *1/.test(row(d, 8)), 'the composed digits');
     await pause(100);
-    dump = await page.evaluate(() => window.heatsinkPage.dump());
+    let dump = await page.evaluate(() => window.heatsinkPage.dump());
     assert.match(row(dump, 8), /\? 123$/);
     // Romaji: k composes, then becomes a character of its own; no stray k.
     await compose(page, ['k', 'か'], 'か');
@@ -195,7 +195,7 @@ const tests = {
     const asks = () => page.evaluate(() => !window.dispatchEvent(new Event('beforeunload', { cancelable: true })));
     assert.strictEqual(await asks(), true, 'the running program asks');
     await mainMenu(page);
-    if (!isFirefox) {
+    {
       // A real reload: the browser's question comes (browser.js answers Leave).
       const dialogs = [];
       page.on('dialog', (d) => dialogs.push(d.type()));
@@ -203,8 +203,6 @@ const tests = {
       await waitForScreen(page, shows('Press any key to continue'), 'the maker screen after the reload');
       assert.deepStrictEqual(dialogs, ['beforeunload']);
       await mainMenu(page);
-    } else {
-      skip('the reload\'s own question', 'the BiDi driver gives beforeunload prompts no dialog event');
     }
     await type(page, ['x']);
     await page.waitForFunction(() => window.heatsinkPage.exitStatus === 0);
@@ -239,11 +237,12 @@ const tests = {
     assert.strictEqual(await page.$eval('#announce', (a) => a.getAttribute('aria-live')), 'polite');
     await type(page, ['1']);
     const next = await waitForScreen(page, (d) => !onRow(24, 'SELECT DESIRED OPTION')(d), 'the next screen');
-    await page.waitForFunction(() => document.getElementById('announce').textContent !== '', { timeout: 3000 });
-    const said = await page.$eval('#announce', (a) => a.textContent);
     const changed = roads.rowsOf(next).filter((r, i) => r !== roads.rowsOf(dump)[i] && r.trim())
-      .map((r) => r.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim()).filter(Boolean);
-    assert.strictEqual(said, changed.join('\n'));
+      .map((r) => r.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim()).filter(Boolean).join('\n');
+    assert(changed.includes('Would you like a full explanation'), changed);
+    await page.waitForFunction((want) => document.getElementById('announce').textContent === want,
+      { timeout: 3000 }, changed).catch(() => {});
+    assert.strictEqual(await page.$eval('#announce', (a) => a.textContent), changed);
     await page.close();
   },
 
@@ -270,6 +269,10 @@ const tests = {
   },
 
   async 'with less motion asked for, blinking text shows steadily'(browser) {
+    if (isFirefox) {
+      skip('the preference for less motion', 'puppeteer sets it through the DevTools protocol only');
+      return;
+    }
     for (const [motion, changes] of [['no-preference', true], ['reduce', false]]) {
       const page = await browser.newPage();
       await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
