@@ -17,8 +17,6 @@
 #include "figures.h"
 #include "flow/session.h"
 #include "landed_painter.h"
-#include "posix/companion.h"
-#include "posix/posix_file_store.h"
 #include "posix/terminfo_caps.h"
 #include "recording_terminal.h"
 #include "shell/program.h"
@@ -199,12 +197,9 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
   for (auto _ : state) {
     const auto begin = Clock::now();
     PairedTimingTerminal terminal(road, cycle, measured, cycles);
-    Console console(terminal);
-    PosixFileStore files;
-    Session session(console, files);
-    session.find_selector = CheckedSelectorAt(session.selector_path);
+    CalculatorRun run(terminal);
     try {
-      RunProgram(session);
+      RunProgram(run.session);
     } catch (const TerminalEnded&) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
@@ -252,12 +247,9 @@ BENCHMARK(BM_KeyToBytes_ScreenChange)
 template <typename Painter>
 std::int64_t StartUpOnce(Painter painter, const Clock::time_point begin) {
   TimingTerminal terminal("", "", "", 0, std::move(painter), true);
-  Console console(terminal);
-  PosixFileStore files;
-  Session session(console, files);
-  session.find_selector = CheckedSelectorAt(session.selector_path);
+  CalculatorRun run(terminal);
   try {
-    RunProgram(session);
+    RunProgram(run.session);
   } catch (const FirstFramePainted&) {
   } catch (const TerminalEnded&) {
   }

@@ -2,8 +2,6 @@
 
 #include "console/console.h"
 #include "flow/session.h"
-#include "posix/companion.h"
-#include "posix/posix_file_store.h"
 #include "posix/terminfo_caps.h"
 #include "shell/program.h"
 
@@ -59,17 +57,14 @@ std::size_t RecordingTerminal::FullRepaintBytes() const {
 
 bool RunFromStart(RecordingTerminal& terminal, std::string_view keys) {
   terminal.Type(keys);
-  Console console(terminal);
-  PosixFileStore files;
-  Session session(console, files);
-  session.find_selector = CheckedSelectorAt(session.selector_path);
+  CalculatorRun run(terminal);
   try {
-    RunProgram(session);
+    RunProgram(run.session);
   } catch (const TerminalEnded&) {
     return false;
   }
   // As main does: the last screen stays shown when the program ends.
-  console.Present();
+  run.console.Present();
   return true;
 }
 

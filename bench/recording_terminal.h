@@ -11,12 +11,27 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "flow/session.h"
+#include "posix/companion.h"
+#include "posix/posix_file_store.h"
 #include "terminal/frame_painter.h"
 #include "terminal/terminal_caps.h"
 
 namespace heatsink::bench {
+
+// The calculator on a terminal, set up as its main sets it up: the working
+// directory's files, and option 2 checking ./selector.
+struct CalculatorRun {
+  explicit CalculatorRun(Terminal& terminal) : console(terminal), session(console, files) {
+    session.find_selector = CheckedSelectorAt(session.selector_path);
+  }
+  Console console;
+  PosixFileStore files;
+  Session session;
+};
 
 struct Frame {
   std::size_t bytes = 0;      // what the painter sent for this frame

@@ -118,38 +118,28 @@ const HeatsinkFiles = (() => {
     }
   }
 
-  // Puts records in one transaction; resolves once it has completed.
-  async function put(records) {
+  // One transaction that change makes on the files; resolves once it has
+  // completed, and tells the other tabs.
+  async function write(change) {
     begin();
     try {
       const db = await database();
       const tx = db.transaction(FILES, 'readwrite', { durability: 'strict' });
       const done = completed(tx);
-      for (const r of records) tx.objectStore(FILES).put(r);
+      change(tx.objectStore(FILES));
       await done;
       announce();
     } finally {
       end();
     }
   }
+
+  const put = (records) => write((files) => { for (const r of records) files.put(r); });
+  const remove = (name) => write((files) => files.delete(name));
 
   async function get(name) {
     const db = await database();
     return request(db.transaction(FILES, 'readonly').objectStore(FILES).get(name));
-  }
-
-  async function remove(name) {
-    begin();
-    try {
-      const db = await database();
-      const tx = db.transaction(FILES, 'readwrite', { durability: 'strict' });
-      const done = completed(tx);
-      tx.objectStore(FILES).delete(name);
-      await done;
-      announce();
-    } finally {
-      end();
-    }
   }
 
   async function all() {
