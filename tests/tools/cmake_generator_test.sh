@@ -1,9 +1,9 @@
 #!/bin/sh
 # tools/cmake-generator.sh: a build tree keeps the generator it was made
 # with, whatever is installed since; a new tree takes Ninja when there is
-# one, else Unix Makefiles. (The Makefile used to decide once, when it was
-# read, before ninja was installed: the second build of a bare system then
-# failed with "Does not match the generator used previously".)
+# one, else Unix Makefiles. (A generator decided when the Makefile is read,
+# before the tools install ninja, would make the second build of a bare
+# system fail with "Does not match the generator used previously".)
 set -eu
 script="$1"
 work=$(mktemp -d)
