@@ -20,7 +20,7 @@ constexpr int kNoticeRow = 24;
 // prompt, and for a name with no file behind it where the variant says so,
 // at the method menu.
 Next LoadFailed(const Session& session, Method method, const FileError& failure) {
-  const bool from_result_menu = session.calc.PreEntry == 0;
+  const bool from_result_menu = !PreEntryInCharge(session.calc);
   const bool missing_ends_at_menu = failure.number == error::kFileNotFound &&
                                     VariantOf(method).file.missing_file_ends_at_method_menu;
   Next next = from_result_menu && !missing_ends_at_menu ? Go(ScreenId::ResultMenu, method)
@@ -46,7 +46,7 @@ void OtherMethodMessage(Console& console, int row, Method file_method) {
 Next OtherMethodRoad(Session& session, Method method) {
   const CalcFileRoads& file = VariantOf(method).file;
   for (int row : file.other_method_blanked) BlankRow(session.console, row);
-  if (!file.other_method_back_to_result_menu || session.calc.PreEntry == 1)
+  if (!file.other_method_back_to_result_menu || PreEntryInCharge(session.calc))
     return Go(ScreenId::MethodMenu);
   BlankRow(session.console, 22);
   BlankRow(session.console, 23);

@@ -53,7 +53,7 @@ Next ClearValues(Session& session, Method method) {
   if (variant.clear_rcs_entry) session.entries.Rcs.field_value = 0;
   BlankRow(session.console, 23);
   session.console.CenterText("DATA CLEARED", 23);
-  if (c.PreEntry == 1) return Go(ScreenId::MethodForm, method);
+  if (PreEntryInCharge(c)) return Go(ScreenId::MethodForm, method);
   return Go(ScreenId::ResultMenu, method);
 }
 

@@ -19,4 +19,8 @@ struct CalcState {
   float PreEntry = 0;      // 1 while the method menu or its load-first prompt is in charge
 };
 
+// Whether the method menu or its load-first prompt is in charge, not a form
+// or a result menu: where a clear or a failed load goes on depends on it.
+inline bool PreEntryInCharge(const CalcState& calc) { return calc.PreEntry == 1; }
+
 }  // namespace heatsink
