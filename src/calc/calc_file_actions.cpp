@@ -21,8 +21,9 @@ constexpr int kNoticeRow = 24;
 // at the method menu.
 Next LoadFailed(const Session& session, Method method, const FileError& failure) {
   const bool from_result_menu = !PreEntryInCharge(session.calc);
-  const bool missing_ends_at_menu = failure.number == error::kFileNotFound &&
-                                    VariantOf(method).file.missing_file_ends_at_method_menu;
+  const bool missing_ends_at_menu =
+      failure.number == error::kFileNotFound &&
+      VariantOf(method).file.missing_file_ends == MissingFileEnds::AtMethodMenu;
   Next next = from_result_menu && !missing_ends_at_menu ? Go(ScreenId::ResultMenu, method)
                                                         : Go(ScreenId::MethodMenu);
   next.text = "FILE NOT LOADED: ";
@@ -46,7 +47,7 @@ void OtherMethodMessage(Console& console, int row, Method file_method) {
 Next OtherMethodRoad(Session& session, Method method) {
   const CalcFileRoads& file = VariantOf(method).file;
   for (int row : file.other_method_blanked) BlankRow(session.console, row);
-  if (!file.other_method_back_to_result_menu || PreEntryInCharge(session.calc))
+  if (file.other_method_ends == OtherMethodEnds::AtMethodMenu || PreEntryInCharge(session.calc))
     return Go(ScreenId::MethodMenu);
   BlankRow(session.console, 22);
   BlankRow(session.console, 23);
@@ -76,7 +77,7 @@ Next SaveCalculation(Session& session, Method method) {
   ClearFileNotice(console);
   const CalcVariant& variant = VariantOf(method);
   const std::string path = SavedCalcFileName(LineEntry(console, variant.file.save_prompt));
-  const SavedCalc saved = SavedCalcFromState(session.calc, variant.method_d_form);
+  const SavedCalc saved = SavedCalcFromState(session.calc, variant.file_form);
   Next next = Go(ScreenId::ResultMenu, method);
   if (const FileStatus written = session.files.Save(path, SavedCalcLine(saved)); !written) {
     next.text = "FILE NOT SAVED: ";
@@ -96,7 +97,8 @@ Next LoadCalculation(Session& session, Method method, const Next& continuation) 
   ClearFileNotice(console);
   const std::string path = SavedCalcFileName(LineEntry(console, file.load_prompt));
   if (path == ".USR") return Go(ScreenId::MethodMenu);
-  if (file.load_blanks_row_above_cursor) BlankRow(console, std::max(1, console.CursorRow() - 1));
+  if (file.after_load_name == AfterLoadName::BlankRowAboveCursor)
+    BlankRow(console, std::max(1, console.CursorRow() - 1));
   // Whatever handler an earlier save left in force, the screens after a
   // load need ErrorTrap.
   session.errors.SetErrorTrap();

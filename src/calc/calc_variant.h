@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "calc/methods.h"
+#include "calc/saved_calc_file.h"
 #include "console/console.h"
 #include "flow/calc_state.h"
 #include "flow/next_screen.h"
@@ -18,46 +19,57 @@ namespace heatsink {
 
 using CalcField = float CalcState::*;
 
+// What a load does to the screen once the name is given: A-C blank the row
+// above the cursor.
+enum class AfterLoadName { BlankRowAboveCursor, KeepRows };
+// Where a load of a name with no file behind it ends: A-C at the method menu
+// even from the result menu; D where the load began, like any failed load.
+enum class MissingFileEnds { AtMethodMenu, WhereLoadBegan };
+// Where a good file of another method ends, after its message: A-C back at
+// the result menu they came from; D, and every load-first prompt, at the
+// method menu.
+enum class OtherMethodEnds { AtResultMenu, AtMethodMenu };
+
 // Saving and loading a calculation of the variant.
 struct CalcFileRoads {
   std::string_view save_prompt;
   std::string_view load_prompt;
-  // A-C: the row above the cursor is blanked once the name to load is given.
-  bool load_blanks_row_above_cursor;
+  AfterLoadName after_load_name;
   // The method a loaded file must name: D's result menu has recorded D in
   // CalcState already, so the form is what counts; none: CalcState's Method.
   std::optional<Method> load_wants_method;
   std::optional<int> good_load_blanks_row;
-  // A name with no file behind it ends at the method menu even from the
-  // result menu (A-C); otherwise a failed load goes back to where it came from.
-  bool missing_file_ends_at_method_menu;
+  MissingFileEnds missing_file_ends;
 
   // A file of another method: its letter on this row, "Press any key..."
-  // below; after the key these rows are blanked. Then the method menu,
-  // unless the variant goes back to its result menu (not from the load-first
-  // prompt), blanking rows 22 and 23 on the way.
+  // below; after the key these rows are blanked. Back at the result menu,
+  // rows 22 and 23 are blanked on the way.
   int other_method_row;
   std::span<const int> other_method_blanked;
-  bool other_method_back_to_result_menu;
+  OtherMethodEnds other_method_ends;
 };
+
+// Which of them shows the negative-value message: A-C's calculation, before
+// the result line, or D's form, below it.
+enum class NegativeMessageBy { Calculation, Form };
+// Whether a clear zeroes the Rcs prompt's memory too (A-C) or keeps it (D).
+enum class RcsPromptOnClear { Zeroed, Kept };
 
 struct CalcVariant {
   CalcField result;               // Rsa or Rca
   std::string_view result_label;  // UTF-8: "RΘsa" or "RΘca"
-  bool method_d_form;             // the form of saved file it writes
+  SavedCalcForm file_form;        // the form of saved file it writes
 
   // The form: the result line stands on its own row, or (none) on the row
-  // after a line end behind the prompts; then the change prompt. The
-  // negative-value message is shown by the calculation (A to C, before the
-  // result line) or by the form below the result line (D).
+  // after a line end behind the prompts; then the change prompt.
   std::optional<int> result_row;
   int negative_message_row;
-  bool form_shows_negative_message;
+  NegativeMessageBy negative_message_by;
   int change_prompt_row;
 
-  // A clear zeroes these, and the Rcs prompt's memory when asked to.
+  // A clear zeroes these.
   std::span<const CalcField> cleared;
-  bool clear_rcs_entry;
+  RcsPromptOnClear rcs_prompt_on_clear;
 
   // The result menu: the method it records in CalcState while it is shown
   // (none: CalcState's Method stays as it is), where a good load goes on, and

@@ -152,7 +152,8 @@ Next MethodForm(Session& session, Method method) {
     console.PrintLine();
   }
   ResultLine(console, variant.result_label, calc.*variant.result);
-  if (variant.form_shows_negative_message) NegativeResultMessage(console, variant, calc);
+  if (variant.negative_message_by == NegativeMessageBy::Form)
+    NegativeResultMessage(console, variant, calc);
   console.MoveCursor(variant.change_prompt_row, 1);
   console.Print(layout.change_prompt);
 

@@ -50,7 +50,7 @@ Next ClearValues(Session& session, Method method) {
   CalcState& c = session.calc;
   const CalcVariant& variant = VariantOf(method);
   for (CalcField field : variant.cleared) c.*field = 0;
-  if (variant.clear_rcs_entry) session.entries.Rcs.field_value = 0;
+  if (variant.rcs_prompt_on_clear == RcsPromptOnClear::Zeroed) session.entries.Rcs.field_value = 0;
   BlankRow(session.console, 23);
   session.console.CenterText("DATA CLEARED", 23);
   if (PreEntryInCharge(c)) return Go(ScreenId::MethodForm, method);

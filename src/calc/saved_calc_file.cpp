@@ -90,13 +90,14 @@ void Apply(const std::vector<float>& values, CalcState& c, const std::array<Fiel
 // that names no method, the A-C form.
 bool HoldsMethodDForm(float file_method) {
   const std::optional<Method> method = MethodFromNumber(file_method);
-  return method && VariantOf(*method).method_d_form;
+  return method && VariantOf(*method).file_form == SavedCalcForm::MethodD;
 }
 
 }  // namespace
 
-SavedCalc SavedCalcFromState(const CalcState& c, bool method_d_form) {
-  return {c.Method, method_d_form ? Values(c, kMethodDFields) : Values(c, kAtoCFields)};
+SavedCalc SavedCalcFromState(const CalcState& c, SavedCalcForm form) {
+  return {c.Method,
+          form == SavedCalcForm::MethodD ? Values(c, kMethodDFields) : Values(c, kAtoCFields)};
 }
 
 void ApplySavedCalc(const SavedCalc& saved, CalcState& c) {

@@ -20,6 +20,9 @@ struct SavedCalc {
   std::vector<float> values;  // A-C: Tj Ta Pd Rjc Rcs Rsa Tc Ts; D: Tj Ta Pd Rjc Rcs Rca
 };
 
+// The two forms of file: methods A to C write one, D the other.
+enum class SavedCalcForm { AtoC, MethodD };
+
 inline constexpr std::size_t kAtoCValueCount = 8;
 inline constexpr std::size_t kMethodDValueCount = 6;
 // No file this system writes comes near it; anything larger is not a
@@ -34,7 +37,7 @@ std::string SavedCalcFileName(std::string_view typed);
 std::string TypedFileName(std::string_view typed, std::string_view extension);
 
 // The record a save writes: Method first, then the values of the form.
-SavedCalc SavedCalcFromState(const CalcState& calc, bool method_d_form);
+SavedCalc SavedCalcFromState(const CalcState& calc, SavedCalcForm form);
 // Takes a read record's values into the calculation (Method is not read).
 void ApplySavedCalc(const SavedCalc& saved, CalcState& calc);
 

@@ -45,9 +45,11 @@ CalcState ExampleD() {
 }
 
 TEST_F(SavedCalcFile, ExampleLinesAreWrittenByteForByte) {
-  ASSERT_TRUE(files.Save("A.USR", SavedCalcLine(SavedCalcFromState(ExampleA(), false))));
+  ASSERT_TRUE(
+      files.Save("A.USR", SavedCalcLine(SavedCalcFromState(ExampleA(), SavedCalcForm::AtoC))));
   EXPECT_EQ(ReadFile("A.USR"), "1,125,25,30,1.5,.5,1.33,0,0\r\n");
-  ASSERT_TRUE(files.Save("D.USR", SavedCalcLine(SavedCalcFromState(ExampleD(), true))));
+  ASSERT_TRUE(
+      files.Save("D.USR", SavedCalcLine(SavedCalcFromState(ExampleD(), SavedCalcForm::MethodD))));
   EXPECT_EQ(ReadFile("D.USR"), "4,150,50,4,2.5,0,22.5\r\n");
   EXPECT_EQ(Names(), (std::set<std::string>{"A.USR", "D.USR"}));
 }
@@ -63,7 +65,7 @@ TEST(SavedCalcLine, NegativeAndENotationValues) {
   c.Rsa = -0.01f;
   c.Tc = 1e7f;
   c.Ts = 100.0f / 3;
-  EXPECT_EQ(SavedCalcLine(SavedCalcFromState(c, false)),
+  EXPECT_EQ(SavedCalcLine(SavedCalcFromState(c, SavedCalcForm::AtoC)),
             "3,-2.3,1.234568E+07,1E-08,-1E+20,.0001,-.01,1E+07,33.33333\r\n");
 }
 
@@ -94,7 +96,9 @@ TEST_F(SavedCalcFile, EveryFieldMakesTheRoundTrip) {
     out.Rca = 1234567;
     out.Tc = 99.5f;
     out.Ts = -0.0625f;
-    ASSERT_TRUE(files.Save("R.USR", SavedCalcLine(SavedCalcFromState(out, method_d))));
+    ASSERT_TRUE(
+        files.Save("R.USR", SavedCalcLine(SavedCalcFromState(
+                                out, method_d ? SavedCalcForm::MethodD : SavedCalcForm::AtoC))));
     const FileResult<SavedCalc> read = LoadSavedCalc(files, "R.USR");
     ASSERT_TRUE(read) << read.message();
     const SavedCalc& saved = read.value();
