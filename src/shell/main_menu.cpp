@@ -24,7 +24,6 @@ void DrawMainMenu(Console& console) {
   console.ClearScreen();
   console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   MakerBanner(console);
-  console.SetColor(color::kFrame);
   console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   console.CenterText(labels.options_top, 3);
   console.CenterText(labels.options_middle, 4);

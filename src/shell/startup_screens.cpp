@@ -45,7 +45,6 @@ void AddressRows(Console& console, const std::array<std::string_view, N>& rows) 
 // Both start-up screens clear in the colours in force and begin with the banner.
 void ClearWithBanner(Console& console) {
   console.ClearScreen();
-  console.SetColor(color::kFrame.WithBorder(Border::BrightWhite));
   console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   MakerBanner(console);
 }
@@ -113,7 +112,6 @@ Next MakerScreen(Session& session) {
 Next PurposeScreen(Session& session) {
   Console& console = session.console;
   ClearWithBanner(console);
-  console.SetColor(color::kFrame);
   console.SetColor(color::kHighlight.WithBorder(Border::LightGrey));
   console.PrintLine();
 
