@@ -17,6 +17,8 @@ need g++ g++
 if [ "${1:-}" != "--run" ]; then
   need tmux tmux
   need screen screen
+  # The locale tests make an ISO-8859-1 locale from its sources (localedef).
+  [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ] || missing="$missing locales"
   need python3 python3
   need pkg-config pkg-config
   # The save tests: ACLs and extended attributes set and read back, and a

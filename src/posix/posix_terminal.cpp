@@ -311,11 +311,23 @@ int OpenWriter(int out_fd) {
   return fd >= 0 ? fd : out_fd;
 }
 
-void SetEmergencyBytes(EmergencyBytes& into, CursorDialect dialect, std::string_view place) {
+void SetEmergencyBytes(EmergencyBytes& into, CursorDialect dialect, std::string_view reset_more,
+                       std::string_view place) {
   std::string bytes(kCancelSequence);
+  bytes += reset_more;
   bytes += ResetSequence(dialect);
   bytes += place;
   into.length = bytes.copy(into.bytes.data(), into.bytes.size());
+}
+
+// The character set the terminal takes and sends: the locale's, except in
+// tmux, which takes only UTF-8 from the programs in its panes (a byte that
+// is no UTF-8 is dropped, and the row shifts) and shows each client the
+// glyphs in that client's own set.
+LocaleCharset TerminalCharset() {
+  LocaleCharset locale = ReadLocaleCharset();
+  if (std::getenv("TMUX") != nullptr && std::getenv("STY") == nullptr) return CharsetNamed("UTF-8");
+  return locale;
 }
 
 }  // namespace
@@ -344,7 +356,13 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd, const termios& saved, const 
       wake_read_(wake[0]),
       wake_write_(wake[1]),
       dialect_(dialect),
-      painter_(dialect, ReadTerminalCapsFromEnvironment()) {}
+      charset_(TerminalCharset()),
+      painter_(dialect, ReadTerminalCapsFromEnvironment()) {
+  // Outside UTF-8 the glyphs go in the locale's own set, the terminal's
+  // line drawing and ASCII stand-ins.
+  if (!charset_.utf8)
+    painter_.SetGlyphs(GlyphSet(charset_.glyphs, ReadTerminalCapsFromEnvironment().line_drawing));
+}
 
 PosixTerminal::~PosixTerminal() {
   Restore();
@@ -361,8 +379,8 @@ Failure PosixTerminal::TakeOver() {
   g_tty_in = in_fd_;
   g_tty_out = write_fd_;
   g_tty_saved = saved_;
-  SetEmergencyBytes(g_emergency[0], dialect_, kBelowScreen);
-  SetEmergencyBytes(g_emergency[1], dialect_, kOnRow25);
+  SetEmergencyBytes(g_emergency[0], dialect_, painter_.LineDrawingExit(), kBelowScreen);
+  SetEmergencyBytes(g_emergency[1], dialect_, painter_.LineDrawingExit(), kOnRow25);
   g_open = true;
   InstallHandlers();
   if (!SetMode(in_fd_, raw_)) {
@@ -406,6 +424,7 @@ bool PosixTerminal::Restore(CursorPlace place) {
   if (restored_) return true;
   restored_ = true;
   std::string out(output_cut_ ? kCancelSequence : "");
+  out += painter_.LineDrawingExit();
   out += ResetSequence(dialect_);
   out += PlaceCursor(place);
   if (g_end_signal != 0) {
@@ -516,7 +535,7 @@ void PosixTerminal::ReadInput() {
   char buffer[4096];
   const ssize_t n = read(in_fd_, buffer, sizeof buffer);
   if (n > 0) {
-    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    decoder_.Feed(charset_.TypedAsUtf8(std::string_view(buffer, static_cast<std::size_t>(n))));
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // End of input, or EIO from a hung-up terminal: no more keys will come.
     input_ended_ = true;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/terminal.h"
+#include "posix/locale_charset.h"
 #include "terminal/frame_painter.h"
 #include "terminal/key_decoder.h"
 
@@ -98,6 +99,7 @@ class PosixTerminal final : public Terminal {
   int wake_read_;
   int wake_write_;
   CursorDialect dialect_;
+  LocaleCharset charset_;  // what the terminal shows and sends, by the locale
   FramePainter painter_;
   KeyDecoder decoder_;
   std::optional<Screen> frame_;  // the last frame presented

@@ -3,6 +3,7 @@
 #include <term.h>
 
 #include <cstdlib>
+#include <string>
 
 // libtinfo's; declared in curses.h, which brings macros this file does not want.
 extern "C" int use_extended_names(bool enable);
@@ -10,13 +11,17 @@ extern "C" int use_extended_names(bool enable);
 namespace heatsink {
 namespace {
 
-bool HasString(const char* name) {
+// A string capability's value; empty where the description has none.
+std::string StringOf(const char* name) {
   // tigetstr takes a char*, though it does not change the name.
   char capname[8] = {};
   for (int i = 0; i < 7 && name[i] != '\0'; ++i) capname[i] = name[i];
   const char* value = tigetstr(capname);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
 }
+
+bool HasString(const char* name) { return !StringOf(name).empty(); }
 
 bool HasFlag(const char* name) {
   char capname[8] = {};
@@ -28,15 +33,6 @@ bool HasFlag(const char* name) {
 
 TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
   TerminalCaps caps;
-  // tmux erases in the current background though its entries do not say so,
-  // and it erases characters: there the description changes nothing. Inside
-  // GNU screen the TMUX variable may only be inherited from a tmux outside
-  // it, so there the description alone decides.
-  if (in_tmux && !in_screen) {
-    caps.erases_in_background = true;
-    caps.erases_characters = true;
-    return caps;
-  }
   if (term != nullptr && *term != '\0') {
     // bce and ech are standard capabilities: the entry's extended ones
     // (a third of xterm-256color's) need not be read at all.
@@ -47,9 +43,22 @@ TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
     if (setupterm(term, -1, &status) == 0 && status == 1) {
       caps.erases_in_background = HasFlag("bce");
       caps.erases_characters = HasString("ech");
+      // A line-drawing set is used only when it can be entered and left.
+      if (LineDrawing set{StringOf("acsc"), StringOf("smacs"), StringOf("rmacs"),
+                          StringOf("enacs")};
+          !set.pairs.empty() && !set.enter.empty() && !set.exit.empty())
+        caps.line_drawing = set;
       del_curterm(cur_term);
       cur_term = nullptr;
     }
+  }
+  // tmux erases in the current background though its entries do not say so,
+  // and it erases characters. Inside GNU screen the TMUX variable may only
+  // be inherited from a tmux outside it, so there the description alone
+  // decides.
+  if (in_tmux && !in_screen) {
+    caps.erases_in_background = true;
+    caps.erases_characters = true;
   }
   return caps;
 }

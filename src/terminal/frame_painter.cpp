@@ -92,6 +92,7 @@ std::string_view ResetSequence(CursorDialect dialect) {
 void FramePainter::Invalidate() {
   valid_ = false;
   shown_.attr.reset();
+  shown_.line_drawing.reset();
   shown_.row = 0;
   shown_.col = 0;
   visible_.reset();
@@ -138,6 +139,12 @@ void FramePainter::SetAttr(std::string& out, Attr attr) {
   }
   out += 'm';
   shown_.attr = attr;
+}
+
+void FramePainter::SetLineDrawing(std::string& out, bool on) {
+  if (shown_.line_drawing == on) return;
+  out += on ? glyphs_.EnterLineDrawing() : glyphs_.ExitLineDrawing();
+  shown_.line_drawing = on;
 }
 
 void FramePainter::SetBlankAttr(std::string& out, const Screen& screen, int row, int col) {
@@ -189,7 +196,10 @@ FramePainter::Horizontal FramePainter::AlongRow(const Screen& screen, int row, i
         ++length;
       } else {
         if (want.attr != *shown_.attr) return best;
-        length += static_cast<int>(kCp437Utf8[want.ch].size());
+        // Written again only in the character set in force.
+        if (glyphs_.UsesLineDrawing() && shown_.line_drawing != glyphs_.InLineDrawing(want.ch))
+          return best;
+        length += static_cast<int>(glyphs_.Bytes(want.ch).size());
       }
       if (length >= best.length) return best;
     }
@@ -218,7 +228,7 @@ void FramePainter::EmitAlongRow(std::string& out, const Screen& screen, int row,
     case Step::kRewrite:
       for (int c = from; c < to; ++c) {
         const std::uint8_t ch = screen.At(row, c).ch;
-        out += IsBlank(ch) ? std::string_view(" ") : kCp437Utf8[ch];
+        out += IsBlank(ch) ? std::string_view(" ") : glyphs_.Bytes(ch);
       }
       break;
     case Step::kBackspaces: out.append(static_cast<std::size_t>(from - to), '\b'); break;
@@ -419,7 +429,7 @@ std::uint8_t FramePainter::FindFloors(const Screen& screen, int from_row) {
           piece.changed_last = col + 1;
         }
         if (!piece.blank) {
-          const int bytes = static_cast<int>(kCp437Utf8[want[col].ch].size());
+          const int bytes = static_cast<int>(glyphs_.Bytes(want[col].ch).size());
           piece.bytes += bytes;
           piece.changed_bytes += differs ? bytes : 0;
         }
@@ -475,7 +485,8 @@ bool FramePainter::PaintChanges(const Screen& screen, int from_row, int to_row, 
         shown_.cells[Index(row, col)] = Cell{' ', *shown_.attr};
       } else {
         if (!shown_.attr || !(*shown_.attr == want.attr)) SetAttr(out, want.attr);
-        out += kCp437Utf8[want.ch];
+        if (glyphs_.UsesLineDrawing()) SetLineDrawing(out, glyphs_.InLineDrawing(want.ch));
+        out += glyphs_.Bytes(want.ch);
         shown_.cells[Index(row, col)] = want;
       }
       // After column 80 the terminal holds its own pending wrap (or, wider
@@ -536,6 +547,7 @@ void FramePainter::BeginFrame(bool whole_erase, std::string& out) {
   if (!valid_) {
     out += "\x1b[?25l";
     visible_ = false;
+    if (glyphs_.UsesLineDrawing()) out += glyphs_.StartLineDrawing();
   }
   tail_start_ = -1;
   if (!valid_ && !whole_erase) {
@@ -584,7 +596,7 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
     int glyph_bytes = kEraseBytes;
     for (int i = static_cast<int>(Index(last_row, 1)); i < kCells; ++i) {
       const std::uint8_t ch = screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1).ch;
-      if (!IsBlank(ch)) glyph_bytes += static_cast<int>(kCp437Utf8[ch].size());
+      if (!IsBlank(ch)) glyph_bytes += static_cast<int>(glyphs_.Bytes(ch).size());
     }
     if (best.size() <= static_cast<std::size_t>(glyph_bytes)) {
       out += best;

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "terminal/glyph_set.h"
 #include "terminal/paint_floor.h"
 #include "terminal/terminal_caps.h"
 
@@ -42,6 +44,17 @@ class FramePainter {
   // as the POSIX back end sets it): a bare LF then moves straight down. When
   // the system adds a CR to every LF, line ends are written as LF alone.
   void SetRawOutput(bool raw) { raw_output_ = raw; }
+  // How glyphs are written (UTF-8 unless told otherwise); the terminal's
+  // contents are no longer known after a change.
+  void SetGlyphs(GlyphSet glyphs) {
+    glyphs_ = std::move(glyphs);
+    Invalidate();
+  }
+  // What leaves the terminal's line-drawing set, where the painter may have
+  // entered it: part of every restore.
+  std::string_view LineDrawingExit() const {
+    return glyphs_.UsesLineDrawing() ? glyphs_.ExitLineDrawing() : std::string_view();
+  }
   // Whether any frame was painted since the start.
   bool HasPainted() const { return painted_; }
 
@@ -51,9 +64,10 @@ class FramePainter {
   // What the terminal is known to show and be in.
   struct Shown {
     std::array<Cell, kCells> cells{};
-    std::optional<Attr> attr;  // empty when not known
-    int row = 0;               // 0 when not known
-    int col = 0;               // 0 when not known (after a write in column 80)
+    std::optional<Attr> attr;          // empty when not known
+    int row = 0;                       // 0 when not known
+    int col = 0;                       // 0 when not known (after a write in column 80)
+    std::optional<bool> line_drawing;  // the line-drawing set is in force; empty when not known
   };
 
   // The cells of one row that look different from what the terminal shows.
@@ -129,12 +143,15 @@ class FramePainter {
   void EmitAlongRow(std::string& out, const Screen& screen, int row, int from, int to,
                     Horizontal how) const;
   void SetAttr(std::string& out, Attr attr);
+  // Enters or leaves the terminal's line-drawing set.
+  void SetLineDrawing(std::string& out, bool on);
   // Sets the background for a blank cell, keeping the foreground and blink in
   // force unless the next cell to write on the row can use them.
   void SetBlankAttr(std::string& out, const Screen& screen, int row, int col);
 
   CursorDialect dialect_;
   TerminalCaps caps_;
+  GlyphSet glyphs_;
   int window_cols_ = 0;
   int window_rows_ = 0;
   bool raw_output_ = true;

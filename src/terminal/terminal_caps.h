@@ -2,6 +2,8 @@
 // back end (from terminfo on POSIX); the defaults are safe anywhere.
 #pragma once
 
+#include "terminal/glyph_set.h"
+
 namespace heatsink {
 
 struct TerminalCaps {
@@ -11,6 +13,9 @@ struct TerminalCaps {
   bool erases_in_background = false;
   // ECH (CSI n X) erases a run of cells within a row.
   bool erases_characters = false;
+  // The line-drawing set (acsc, smacs, rmacs, enacs); used only where the
+  // locale's character set lacks the box and block glyphs.
+  LineDrawing line_drawing;
 };
 
 }  // namespace heatsink

@@ -43,6 +43,34 @@ TEST(TerminfoCapsTest, EraseInTheBackgroundOnlyWhereTheTerminalDoes) {
   }
 }
 
+// The line-drawing set, read in tmux too (it draws lines like any other
+// terminal); none without a description.
+TEST(TerminfoCapsTest, LineDrawingSetComesFromTheDescription) {
+  struct Case {
+    const char* term;
+    bool in_tmux;
+    const char* enter;
+    const char* exit;
+    const char* start;
+  };
+  const std::vector<Case> cases = {
+      {"xterm-256color", false, "\x1b(0", "\x1b(B", ""},
+      {"screen", false, "\x0e", "\x0f", "\x1b(B\x1b)0"},
+      {"tmux-256color", true, "\x0e", "\x0f", "\x1b(B\x1b)0"},
+      {"no-such-terminal-anywhere", false, "", "", ""},
+      {nullptr, true, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const LineDrawing set = ReadTerminalCaps(c.term, c.in_tmux, false).line_drawing;
+    const std::string name = c.term != nullptr ? c.term : "(unset)";
+    EXPECT_EQ(set.enter, c.enter) << name;
+    EXPECT_EQ(set.exit, c.exit) << name;
+    EXPECT_EQ(set.start, c.start) << name;
+    // acsc pairs VT100 characters with the terminal's: q draws the line.
+    EXPECT_EQ(set.pairs.find('q') != std::string::npos, *c.enter != '\0') << name;
+  }
+}
+
 // Sets an environment variable for a scope (null: unset), then puts it back.
 class ScopedEnv {
  public:

@@ -199,9 +199,9 @@ class MiniTerminal {
   bool pending_ = false;
 };
 
-constexpr TerminalCaps kXterm{true, true};    // erases in the background, has ECH
-constexpr TerminalCaps kNoBce{false, false};  // GNU screen by default
-constexpr TerminalCaps kBceNoEch{true, false};
+const TerminalCaps kXterm{true, true, {}};    // erases in the background, has ECH
+const TerminalCaps kNoBce{false, false, {}};  // GNU screen by default
+const TerminalCaps kBceNoEch{true, false, {}};
 
 Screen Filled(Attr attr) {
   Screen screen;
@@ -423,7 +423,7 @@ TEST(FramePainterTest, ANewScreenMayStartWithAnErase) {
   Screen black = Filled({15, 0, false});
   black.MoveTo(3, 10);
   black.PutText("Hello", {15, 0, false});
-  for (const TerminalCaps caps : {kXterm, kNoBce}) {
+  for (const TerminalCaps& caps : {kXterm, kNoBce}) {
     FramePainter painter = Painter(caps);
     MiniTerminal terminal(caps.erases_in_background);
     terminal.Run(painter.Paint(grey, CursorShape::Hidden));
