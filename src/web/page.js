@@ -195,20 +195,22 @@ performance.mark('heatsink:script-start');
 
   // ---- the screen as text ---------------------------------------------
   let screenText = null; // HeatsinkText.mirror, once the first screen is out
+  const rowTexts = new Array(ROWS).fill(''); // what the text copy has
   const rowsChanged = new Set();
   let textPending = false;
 
+  const textOfRow = (r) => HeatsinkText.rowTexts(shown.subarray(2 * r * COLS, 2 * (r + 1) * COLS), glyphs, 1, COLS)[0];
+
   // The text copy follows the canvas just after each change, off the key's
-  // own path to the screen.
+  // own way to the screen.
   function updateText() {
     textPending = false;
-    if (!screenText) return;
-    for (const r of rowsChanged) rowTexts[r] = HeatsinkText.rowTexts(shown.subarray(2 * r * COLS, 2 * (r + 1) * COLS), glyphs, 1, COLS)[0];
+    for (const r of rowsChanged) rowTexts[r] = textOfRow(r);
     rowsChanged.clear();
     screenText.update(rowTexts.slice());
   }
-  const rowTexts = new Array(ROWS).fill('');
   function textChanged(row) {
+    if (!screenText) return; // the first screen's text is taken whole
     rowsChanged.add(row);
     if (!textPending) {
       textPending = true;
@@ -257,11 +259,10 @@ performance.mark('heatsink:script-start');
         document.body.classList.add('screen-shown');
         focusScreen();
         HeatsinkFiles.setUp({ focusScreen, layout });
+        for (let r = 0; r < ROWS; ++r) rowTexts[r] = textOfRow(r);
         screenText = HeatsinkText.mirror(document.getElementById('screen-text'),
           document.getElementById('announce'), ROWS);
-        screenText.first(HeatsinkText.rowTexts(shown, glyphs, ROWS, COLS));
-        rowTexts.splice(0, ROWS, ...HeatsinkText.rowTexts(shown, glyphs, ROWS, COLS));
-        rowsChanged.clear();
+        screenText.first(rowTexts.slice());
         // Leaving the page while the program runs loses its screen: ask first.
         window.addEventListener('beforeunload', askBeforeLeaving);
       }, 0));
