@@ -1,11 +1,40 @@
-// The first screen of the interface dialog: the list of case styles.
+// The first screen of the interface dialog: the list of case styles, each
+// leading to its table, and the other case styles.
+#include <array>
 #include <string>
 
-#include "console/number_format.h"
+#include "flow/menu_rows.h"
 #include "interface/interface_screens.h"
 #include "interface/interface_tables.h"
 
 namespace heatsink {
+namespace {
+
+struct CaseStyleMenuRow {
+  char key;
+  std::string_view label;  // as listed
+  ScreenId screen;
+  ScreenPayload payload;
+};
+
+// The six tables in menu order, each under its case style's number, then the
+// other case styles.
+const std::array<CaseStyleMenuRow, 7>& MenuRows() {
+  static const std::array<CaseStyleMenuRow, 7> rows = [] {
+    std::array<CaseStyleMenuRow, 7> made{};
+    std::size_t i = 0;
+    for (const CaseStyleEntry& style : CaseStyles()) {
+      const char key = static_cast<char>('0' + CaseStyleNumber(style.case_style));
+      made[i++] = {key, style.menu_label, ScreenId::InterfaceTableScreen, style.case_style};
+    }
+    made[i] = {
+        static_cast<char>('1' + i), kOtherCaseStylesLabel, ScreenId::OtherCaseStylesScreen, {}};
+    return made;
+  }();
+  return rows;
+}
+
+}  // namespace
 
 Next CaseStyleMenu(Session& session) {
   Console& console = session.console;
@@ -15,27 +44,20 @@ Next CaseStyleMenu(Session& session) {
   console.CenterText("Determining Interface Thermal Resistance", 1);
   console.SetColor(color::kText);
 
-  const auto styles = CaseStyles();
-  const int entries = static_cast<int>(styles.size()) + 1;
-  for (int i = 1; i <= entries; ++i) {
-    const std::string_view label = i <= static_cast<int>(styles.size())
-                                       ? styles[static_cast<std::size_t>(i - 1)].menu_label
-                                       : kOtherCaseStylesLabel;
-    console.MoveCursor(2 + 2 * i, 31);
-    const std::string key = FormatNumber(static_cast<float>(i)) + " ";  // as PrintNumber shows it
-    console.PrintLine({{"["}, {key, color::kHighlight}, {"] ", color::kText}, {label}});
+  int row = 2;
+  for (const CaseStyleMenuRow& option : MenuRows()) {
+    row += 2;
+    console.MoveCursor(row, 31);
+    const std::string key = ShownKey(option.key);
+    console.PrintLine({{"["}, {key, color::kHighlight}, {"] ", color::kText}, {option.label}});
   }
   console.SetColor(color::kBlinkPrompt);
   console.MoveCursor(18, 30);
   console.PrintLine("Select case style:");
   console.SetColor(color::kText);
 
-  for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (const CaseStyleEntry* style = FindCaseStyle(key[0] - '0'))
-      return Go(ScreenId::InterfaceTableScreen, style->case_style);
-    if (key == "7") return Go(ScreenId::OtherCaseStylesScreen);
-  }
+  const CaseStyleMenuRow& chosen = ReadMenuChoice(console, MenuRows());
+  return Go(chosen.screen, chosen.payload);
 }
 
 }  // namespace heatsink

@@ -1,22 +1,63 @@
+// The main menu and the explanation prompt it leads to.
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "console/cp437_text.h"
 #include "console/error_state.h"
 #include "console/text_rows.h"
 #include "flow/labels.h"
+#include "flow/menu_rows.h"
 #include "shell/shell_screens.h"
 
 namespace heatsink {
 namespace {
 
-void OptionTitle(Console& console, const char* key, std::string_view title) {
+constexpr std::string_view kBoxTop =
+    " ┌──────────┴────────────────────────────────────────────────────────────────┐";
+constexpr std::string_view kBoxBottom =
+    " └───────────────────────────────────────────────────────────────────────────┘";
+
+// The boxes under the options, each followed by a blank row.
+constexpr std::string_view kCalculationsBox[] = {
+    kBoxTop,
+    " │In order for you to select a heatsink, you must first determine the thermal│",
+    " │requirements of your application. If your thermal requirements are known,  │",
+    " │you may choose Option 2 to select a heatsink for your application.         │",
+    kBoxBottom,
+    ""};
+constexpr std::string_view kSelectionBox[] = {
+    kBoxTop,
+    " │In order for you to effectively choose a heatsink, you must know the       │",
+    " │thermal resistance that you are require, the power dissipated and whatever │",
+    " │height restriction you might have. If you do not know the thermal          │",
+    " │resistance, choose Option 1.                                               │",
+    kBoxBottom,
+    ""};
+
+struct MainMenuRow {
+  char key;
+  std::string_view title;                 // behind "]  "
+  std::span<const std::string_view> box;  // under the title; the last option has none
+  ScreenId screen;                        // HandOver: only once `selector` is found
+  ScreenPayload payload;
+};
+
+constexpr MainMenuRow kRows[] = {
+    {'1', "Thermal Performance Calculations", kCalculationsBox, ScreenId::ExplanationPrompt, {}},
+    {'2', "Heatsink Selection", kSelectionBox, ScreenId::HandOver, {}},
+    {'X', "Exit to SYSTEM", {}, ScreenId::Exit, ExitStatus{0}},
+};
+
+void OptionTitle(Console& console, const MainMenuRow& row) {
+  const std::string key = ShownKey(row.key);
+  const std::string title = "]  " + std::string(row.title);
   console.Print(
       {{"          [", color::kHighlight}, {key, color::kBanner}, {title, color::kHighlight}});
+  if (row.box.empty()) return;
+  console.PrintLine();
+  for (std::string_view line : row.box) console.PrintLine(Cp437(line));
 }
-
-const std::string_view kBoxTop =
-    " ┌──────────┴────────────────────────────────────────────────────────────────┐";
-const std::string_view kBoxBottom =
-    " └───────────────────────────────────────────────────────────────────────────┘";
 
 void DrawMainMenu(Console& console) {
   const LabelSet& labels = Labels();
@@ -30,24 +71,7 @@ void DrawMainMenu(Console& console) {
   console.CenterText(labels.options_bottom, 5);
 
   PrintLines(console, {""});
-  OptionTitle(console, " 1 ", "]  Thermal Performance Calculations");
-  console.PrintLine();
-  PrintLines(
-      console,
-      {kBoxTop, " │In order for you to select a heatsink, you must first determine the thermal│",
-       " │requirements of your application. If your thermal requirements are known,  │",
-       " │you may choose Option 2 to select a heatsink for your application.         │", kBoxBottom,
-       ""});
-  OptionTitle(console, " 2 ", "]  Heatsink Selection");
-  console.PrintLine();
-  PrintLines(
-      console,
-      {kBoxTop, " │In order for you to effectively choose a heatsink, you must know the       │",
-       " │thermal resistance that you are require, the power dissipated and whatever │",
-       " │height restriction you might have. If you do not know the thermal          │",
-       " │resistance, choose Option 1.                                               │", kBoxBottom,
-       ""});
-  OptionTitle(console, " X ", "]  Exit to SYSTEM");
+  for (const MainMenuRow& row : kRows) OptionTitle(console, row);
 
   const double prompt_column =
       (Screen::kCols - static_cast<double>(labels.option_prompt_measure.size())) / 2.0;
@@ -64,22 +88,19 @@ Next MainMenu(Session& session, MainMenuNotice notice) {
   DrawMainMenu(console);
   if (notice == MainMenuNotice::SelectorDidNotStart) PrintErrorTrapLine(console);
   for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key == "1") return Go(ScreenId::ExplanationPrompt);
-    if (key == "X") return Go(ScreenId::Exit, ExitStatus{0});
-    if (key == "2") {
-      // A missing or unusable `selector` must not end the user's session:
-      // whatever handler is in force, the notice goes behind the prompt and
-      // the menu keeps waiting.
-      try {
-        if (session.find_selector) session.selector_path = session.find_selector();
-      } catch (const RunTimeError&) {
-        PrintErrorTrapLine(console);
-        continue;
-      }
-      console.PrintLine();
-      return Go(ScreenId::HandOver);
+    const MainMenuRow& chosen = ReadMenuChoice(console, kRows);
+    if (chosen.screen != ScreenId::HandOver) return Go(chosen.screen, chosen.payload);
+    // A missing or unusable `selector` must not end the user's session:
+    // whatever handler is in force, the notice goes behind the prompt and
+    // the menu keeps waiting.
+    try {
+      if (session.find_selector) session.selector_path = session.find_selector();
+    } catch (const RunTimeError&) {
+      PrintErrorTrapLine(console);
+      continue;
     }
+    console.PrintLine();
+    return Go(ScreenId::HandOver);
   }
 }
 
