@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/calc_screens.h"
 #include "calc/calc_variant.h"
 #include "calc/methods.h"
 #include "calc/saved_calc_file.h"
@@ -12,8 +13,6 @@
 
 namespace heatsink {
 namespace {
-
-constexpr int kNoticeRow = 24;
 
 // A failed load ends where it loses nothing: at the result menu it came
 // from, with the record and the form as they were. From the load-first
@@ -39,7 +38,7 @@ void OtherMethodMessage(Console& console, int row, Method file_method) {
   message.push_back(MethodLetter(file_method));
   console.CenterText(message, row);
   console.SetColor(color::kBlinkPrompt);
-  console.CenterText("Press any key...", 23);
+  console.CenterText("Press any key...", kPromptRow);
   console.SetColor(color::kText.WithBorder(Border::LightGrey));
 }
 
@@ -49,8 +48,8 @@ Next OtherMethodRoad(Session& session, Method method) {
   for (int row : file.other_method_blanked) BlankRow(session.console, row);
   if (file.other_method_ends == OtherMethodEnds::AtMethodMenu || PreEntryInCharge(session.calc))
     return Go(ScreenId::MethodMenu);
-  BlankRow(session.console, 22);
-  BlankRow(session.console, 23);
+  BlankRow(session.console, kSelectRow);
+  BlankRow(session.console, kPromptRow);
   return Go(ScreenId::ResultMenu, method);
 }
 
@@ -84,9 +83,9 @@ Next SaveCalculation(Session& session, Method method) {
     next.text.append(written.message());
     return next;
   }
-  BlankRow(console, 22);
-  BlankRow(console, 23);
-  BlankRow(console, 24);
+  BlankRow(console, kSelectRow);
+  BlankRow(console, kPromptRow);
+  BlankRow(console, kNoticeRow);
   return next;
 }
 

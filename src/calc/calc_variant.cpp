@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calc/calc_screens.h"
 #include "console/text_rows.h"
 
 namespace heatsink {
@@ -14,7 +15,7 @@ constexpr CalcField kMethodDCleared[] = {&CalcState::Tj, &CalcState::Ta, &CalcSt
                                          &CalcState::Rjc, &CalcState::Rca};
 
 constexpr int kAtoCOtherMethodBlanked[] = {21};
-constexpr int kMethodDOtherMethodBlanked[] = {22, 23};
+constexpr int kMethodDOtherMethodBlanked[] = {kSelectRow, kPromptRow};
 
 constexpr CalcVariant kAtoC = {
     .result = &CalcState::Rsa,
@@ -62,7 +63,7 @@ constexpr CalcVariant kMethodD = {
             .load_prompt = "Enter filename to load (8 letters max. -ex.,'FORMULA')",
             .after_load_name = AfterLoadName::KeepRows,
             .load_wants_method = Method::D,
-            .good_load_blanks_row = 23,
+            .good_load_blanks_row = kPromptRow,
             .missing_file_ends = MissingFileEnds::WhereLoadBegan,
             .other_method_row = 22,
             .other_method_blanked = kMethodDOtherMethodBlanked,

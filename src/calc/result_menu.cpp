@@ -15,9 +15,9 @@ constexpr std::string_view kMenuLine =
     "[S] Save value [L] Load saved file [R] Restart Calculation [X] Exit [C]lear";
 
 void DrawResultMenu(Console& console) {
-  BlankRow(console, 20);
-  console.CenterText(kMenuLine, 20);
-  console.MoveCursor(22, 32);
+  BlankRow(console, kResultMenuRow);
+  console.CenterText(kMenuLine, kResultMenuRow);
+  console.MoveCursor(kSelectRow, 32);
   console.PrintLine("SELECT:");
 }
 
@@ -25,7 +25,7 @@ void DrawResultMenu(Console& console) {
 // below "SELECT:", where the next prompt belongs.
 void ShowNotice(Console& console, const std::string& notice) {
   ShowFileNotice(console, notice);
-  console.MoveCursor(23, 1);
+  console.MoveCursor(kPromptRow, 1);
 }
 
 Next ResultMenuChoice(Session& session, Method method) {
@@ -51,8 +51,8 @@ Next ClearValues(Session& session, Method method) {
   const CalcVariant& variant = VariantOf(method);
   for (CalcField field : variant.cleared) c.*field = 0;
   if (variant.rcs_prompt_on_clear == RcsPromptOnClear::Zeroed) session.entries.Rcs.field_value = 0;
-  BlankRow(session.console, 23);
-  session.console.CenterText("DATA CLEARED", 23);
+  BlankRow(session.console, kPromptRow);
+  session.console.CenterText("DATA CLEARED", kPromptRow);
   if (PreEntryInCharge(c)) return Go(ScreenId::MethodForm, method);
   return Go(ScreenId::ResultMenu, method);
 }
@@ -78,7 +78,7 @@ Next LoadFirstPrompt(Session& session, Method method) {
   Console& console = session.console;
   session.errors.SetErrorTrap();
   session.calc.PreEntry = 1;
-  console.MoveCursor(20, 1);
+  console.MoveCursor(kResultMenuRow, 1);
   console.PrintLine("Do you have a file that you wish to load first (Y/N)");
   for (;;) {
     const std::string key = console.ReadChoiceKey();

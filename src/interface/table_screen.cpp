@@ -66,10 +66,10 @@ void DrawMaterialRow(Console& console, int screen_row, int position, const Mater
   PrintAt(console, screen_row, Screen::kCols - 1, bar);
 }
 
-// The compound question stands on row 22, behind the material prompt.
+// The compound question stands on its row, behind the material prompt.
 void AskCompound(Console& console, InterfaceDialogMemory& dialog) {
-  BlankRow79(console, 22);
-  console.MoveCursor(22, 19);
+  BlankRow79(console, kCompoundRow);
+  console.MoveCursor(kCompoundRow, 19);
   console.Print({{"["},
                  {" 1 ", color::kHighlight},
                  {"] without [", color::kText},
@@ -109,9 +109,9 @@ void DrawTableHeader(Console& console, std::string_view heading_name) {
 }
 
 int ChooseMaterial(Console& console, const CaseStyleEntry& style, InterfaceDialogMemory& dialog) {
-  BlankRow79(console, 21);
+  BlankRow79(console, kMaterialPromptRow);
   console.SetColor(color::kBlinkPrompt);
-  console.CenterText("Select interface material", 21);
+  console.CenterText("Select interface material", kMaterialPromptRow);
   console.SetColor(color::kText);
 
   const int rows = static_cast<int>(style.table.size());

@@ -10,6 +10,10 @@
 
 namespace heatsink {
 
+// The rows under a table where the choice is asked.
+inline constexpr int kMaterialPromptRow = 21;  // "Select interface material"
+inline constexpr int kCompoundRow = 22;        // without or with thermal compound
+
 // Clears the screen and draws rows 1-6: the frame, the heading name and the
 // column titles. The cursor ends at row 7, column 1.
 void DrawTableHeader(Console& console, std::string_view heading_name);

@@ -54,11 +54,11 @@ void SchematicPage(Console& console) {
       console,
       {"", "A simplified schematic of the heat flow from the semiconductor chip, to the",
        "semiconductor case, to the heat sink, and then to the ambient air is as follows:", ""});
-  console.MoveCursor(6, 17);
+  console.MoveCursor(6, kSchematicColumn);
   console.PrintLine(labels.schematic_temperatures);
-  console.MoveCursor(7, 17);
+  console.MoveCursor(7, kSchematicColumn);
   console.PrintLine(labels.schematic_resistors);
-  console.MoveCursor(8, 17);
+  console.MoveCursor(8, kSchematicColumn);
   console.PrintLine(labels.schematic_labels);
   PrintLines(
       console,

@@ -75,9 +75,9 @@ void DrawMainMenu(Console& console) {
 
   const double prompt_column =
       (Screen::kCols - static_cast<double>(labels.option_prompt_measure.size())) / 2.0;
-  BlankRow(console, 24, Screen::kCols - 1);
+  BlankRow(console, kOptionPromptRow, Screen::kCols - 1);
   console.SetColor(color::kGreyPrompt);
-  console.MoveCursor(24, prompt_column);
+  console.MoveCursor(kOptionPromptRow, prompt_column);
   console.Print("SELECT DESIRED OPTION ");
 }
 

@@ -7,6 +7,11 @@
 
 namespace heatsink {
 
+// The main menu's "SELECT DESIRED OPTION", where the error notice follows.
+inline constexpr int kOptionPromptRow = 24;
+// The column of the heat-flow schematic on the second tutorial page.
+inline constexpr int kSchematicColumn = 17;
+
 // Start colours and a cleared screen; the labels are set up once.
 Next ProgramStart(Session& session);
 Next MakerScreen(Session& session);
