@@ -197,14 +197,16 @@ performance.mark('heatsink:script-start');
   let screenText = null; // HeatsinkText.mirror, once the first screen is out
   const rowTexts = new Array(ROWS).fill(''); // what the text copy has
   const rowsChanged = new Set();
-  let textPending = false;
+  let textTimer = 0;
+  // The copy is brought up to date once the keys pause this long: while
+  // they come fast, its layout would otherwise fall to the next key.
+  const TEXT_MS = 50;
 
   const textOfRow = (r) => HeatsinkText.rowTexts(shown.subarray(2 * r * COLS, 2 * (r + 1) * COLS), glyphs, 1, COLS)[0];
 
-  // The text copy follows the canvas just after each change, off the key's
-  // own way to the screen.
+  // The text copy follows the canvas a moment after each change, off the
+  // key's own way to the screen.
   function updateText() {
-    textPending = false;
     for (const r of rowsChanged) rowTexts[r] = textOfRow(r);
     rowsChanged.clear();
     screenText.update(rowTexts.slice());
@@ -212,10 +214,8 @@ performance.mark('heatsink:script-start');
   function textChanged(row) {
     if (!screenText) return; // the first screen's text is taken whole
     rowsChanged.add(row);
-    if (!textPending) {
-      textPending = true;
-      setTimeout(updateText, 0);
-    }
+    clearTimeout(textTimer);
+    textTimer = setTimeout(updateText, TEXT_MS);
   }
 
   function present(ptr, row, col, shape) {
