@@ -7,7 +7,11 @@ The model erases (ECH, EL, ED, ICH) in the current background only where the
 terminal named by --term=TERM does so (terminfo's bce); elsewhere erased
 cells show the terminal's default colours, which match no cell colour, so
 a stream that erases there fails. On an 8-colour TERM bold brightens the
-foreground. It knows the sequences FramePainter and ncurses use; anything
+foreground. Colours may also come as the PC's own values (SGR 38;2, 48;2)
+or their nearest 256-colour entries (38;5, 48;5); an OSC (the cursor's
+colour) shows in no cell. It knows the sequences FramePainter and ncurses
+use (ncurses also deletes characters, inserts and deletes lines and scrolls
+within a scrolling region); anything
 else is an error. Our stream may never rely on the automatic wrap at the
 end of a row; a stream whose file name ends in "ncurses" may (it is
 ncurses's own choice and harmless inside the window).
@@ -18,6 +22,26 @@ import re
 import sys
 
 BLANKS = {0x00, 0x20, 0xFF}
+# The PC colours by their own values, and the xterm 256-colour entries (from
+# 16 up) nearest to them: a stream may give them so (SGR 38;2 / 38;5).
+PC_RGB = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
+          (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
+          (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+
+
+def xterm256(n):
+    if n >= 232:
+        return (8 + 10 * (n - 232),) * 3
+    levels = [0, 95, 135, 175, 215, 255]
+    n -= 16
+    return (levels[n // 36], levels[n // 6 % 6], levels[n % 6])
+
+
+def nearest256(rgb):
+    return min(range(16, 256), key=lambda n: (sum((a - b) ** 2 for a, b in zip(xterm256(n), rgb)), n))
+
+
+PC_OF_256 = {nearest256(rgb): pc for pc, rgb in enumerate(PC_RGB)}
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
 CSI = re.compile(r"\x1b\[([?>]?)([0-9;]*)( ?)([@A-Za-z`])")
 
@@ -68,6 +92,7 @@ class Term:
         self.last = None
         self.saved = (0, 0)
         self.insert = False
+        self.top, self.bottom = 0, 24  # the scrolling region
 
     def blank(self):
         return (" ", -1, self.bg if self.bce else -1, False)
@@ -79,7 +104,25 @@ class Term:
 
     def sgr(self, params):
         nums = [int(p) if p else 0 for p in params.split(";")] if params else [0]
-        for p in nums:
+        k = 0
+        while k < len(nums):
+            p = nums[k]
+            if p in (38, 48):
+                if nums[k + 1] == 5:
+                    colour, k = PC_OF_256.get(nums[k + 2]), k + 3
+                elif nums[k + 1] == 2:
+                    rgb = tuple(nums[k + 2:k + 5])
+                    colour, k = (PC_RGB.index(rgb) if rgb in PC_RGB else None), k + 5
+                else:
+                    raise ValueError("SGR %d;%d" % (p, nums[k + 1]))
+                if colour is None or (p == 48 and colour >= 8):
+                    raise ValueError("SGR %s: no PC colour" % params)
+                if p == 38:
+                    self.fg = colour
+                else:
+                    self.bg = colour
+                continue
+            k += 1
             if p == 0:
                 self.fg, self.bg, self.blink, self.bold = -1, -1, False, False
             elif p == 1:
@@ -120,6 +163,13 @@ class Term:
         else:
             self.col += 1
 
+    def scroll(self, n):
+        """The scrolling region up n lines (down for n < 0), blanks coming in."""
+        region = self.cells[self.top:self.bottom + 1]
+        blanks = [[self.blank()] * 80 for _ in range(abs(n))]
+        region = region[n:] + blanks if n > 0 else (blanks + region)[:len(region)]
+        self.cells[self.top:self.bottom + 1] = region
+
     def erase(self, row, first, last):
         for c in range(first, last):
             self.cells[row][c] = self.blank()
@@ -135,6 +185,8 @@ class Term:
                     if self.wrap:
                         raise ValueError("BS in the pending-wrap state")
                     self.col = max(0, self.col - 1)
+                elif self.row == self.bottom and (self.top, self.bottom) != (0, 24):
+                    self.scroll(1)  # within the scrolling region only
                 elif self.row == 24:
                     raise ValueError("LF on the last row scrolls the window")
                 else:
@@ -158,6 +210,12 @@ class Term:
             if text[i:i + 3] == "\x1b(B":  # the ASCII set
                 i += 3
                 continue
+            if two == "\x1b]":  # OSC (the cursor's colour): shows nothing in a cell
+                end = text.find("\x07", i)
+                if end < 0:
+                    raise ValueError("OSC without its end")
+                i = end + 1
+                continue
             if two == "\x1b7":
                 self.saved = (self.row, self.col)
                 i += 2
@@ -165,6 +223,10 @@ class Term:
             if two == "\x1b8":
                 self.row, self.col = self.saved
                 self.wrap = False
+                i += 2
+                continue
+            if two == "\x1bM" and self.row == self.top and (self.top, self.bottom) != (0, 24):
+                self.scroll(-1)
                 i += 2
                 continue
             if two == "\x1bM":
@@ -235,6 +297,25 @@ class Term:
             elif final == "@":
                 row = self.cells[self.row]
                 self.cells[self.row] = (row[:self.col] + [self.blank()] * n + row[self.col:])[:80]
+            elif final == "P":
+                row = self.cells[self.row]
+                self.cells[self.row] = row[:self.col] + row[self.col + n:] + [self.blank()] * n
+                self.cells[self.row] = self.cells[self.row][:80]
+            elif final in "LM":
+                if not self.top <= self.row <= self.bottom:
+                    raise ValueError("IL/DL outside the scrolling region")
+                region = self.cells[self.row:self.bottom + 1]
+                blanks = [[self.blank()] * 80 for _ in range(n)]
+                region = (blanks + region if final == "L" else region[n:] + blanks)
+                self.cells[self.row:self.bottom + 1] = region[:self.bottom + 1 - self.row] \
+                    if final == "L" else region[-(self.bottom + 1 - self.row):]
+                self.col = 0
+            elif final in "ST":  # scroll the region up or down
+                self.scroll(n if final == "S" else -n)
+            elif final == "r":
+                self.top = (nums[0] if nums and nums[0] else 1) - 1
+                self.bottom = (nums[1] if len(nums) > 1 and nums[1] else 25) - 1
+                self.row, self.col = 0, 0
             elif final == "X":
                 self.erase(self.row, self.col, min(80, self.col + n))
             elif final == "b":

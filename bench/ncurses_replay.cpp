@@ -32,6 +32,7 @@
 #include "frame_file.h"
 #include "posix/terminfo_caps.h"
 #include "terminal/frame_painter.h"
+#include "terminal/pc_palette.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ std::string ReadAll(FILE* file, long from, long to) {
 
 // Paints the frames with ncurses into v; `first_us`, when given, gets the
 // time from nothing (newterm) to the first frame's bytes.
-void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term, Variant& v,
-                double* first_us = nullptr) {
+void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term,
+                heatsink::ColourMode colours, Variant& v, double* first_us = nullptr) {
   const std::vector<Screen> screens = Normalised(frames, v.from_after);
   FILE* out = std::tmpfile();
   FILE* in = std::fopen("/dev/null", "r");
@@ -156,14 +157,21 @@ void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term, V
   std::map<std::pair<int, int>, short> pairs;
   auto pair_of = [&](Attr attr) -> short {
     const int fg = sixteen ? attr.fg : attr.fg % 8;
+    if (colours == heatsink::ColourMode::kIndexed256 && COLORS < 256) return -1;
     const auto key = std::make_pair(fg, int{attr.bg});
     if (auto it = pairs.find(key); it != pairs.end()) return it->second;
     const short pair = static_cast<short>(pairs.size() + 1);
     if (pair >= COLOR_PAIRS) return -1;
+    // The same colours as ours: where we give the PC's own values as the
+    // nearest 256-colour entries, so does ncurses.
+    const bool indexed = colours == heatsink::ColourMode::kIndexed256;
     const short fg_colour =
-        static_cast<short>(fg < 8 ? kCursesColour[static_cast<std::size_t>(fg)]
-                                  : 8 + kCursesColour[static_cast<std::size_t>(fg - 8)]);
-    init_pair(pair, fg_colour, kCursesColour[attr.bg]);
+        static_cast<short>(indexed  ? heatsink::NearestXterm256(attr.fg)
+                           : fg < 8 ? kCursesColour[static_cast<std::size_t>(fg)]
+                                    : 8 + kCursesColour[static_cast<std::size_t>(fg - 8)]);
+    const short bg_colour =
+        static_cast<short>(indexed ? heatsink::NearestXterm256(attr.bg) : kCursesColour[attr.bg]);
+    init_pair(pair, fg_colour, bg_colour);
     pairs[key] = pair;
     return pair;
   };
@@ -311,7 +319,7 @@ int main(int argc, char** argv) {
   };
   const Variant* best = nullptr;
   for (Variant& v : variants) {
-    RunNcurses(frames, term, v);
+    RunNcurses(frames, term, caps.colours, v);
     if (v.ok && (best == nullptr || v.total < best->total)) best = &v;
   }
   if (best == nullptr) return 1;
@@ -352,15 +360,18 @@ int main(int argc, char** argv) {
             .count());
     Variant trial{best->name, best->default_colours, best->from_after, 0, {}, 0, {}, false};
     double us = 0;
-    RunNcurses(first, term, trial, &us);
+    RunNcurses(first, term, caps.colours, trial, &us);
     their_starts.push_back(us);
   }
   if (sink != nullptr) std::fclose(sink);
   std::sort(our_starts.begin(), our_starts.end());
   std::sort(their_starts.begin(), their_starts.end());
 
-  std::printf("TERM=%s (bce %s, ech %s), %zu frames, 80x25\n", term.c_str(),
+  std::printf("TERM=%s (bce %s, ech %s, %s), %zu frames, 80x25\n", term.c_str(),
               caps.erases_in_background ? "yes" : "no", caps.erases_characters ? "yes" : "no",
+              caps.colours == heatsink::ColourMode::kIndexed256
+                  ? "the PC colours as 256-colour entries"
+                  : "ANSI colours",
               frames.size());
   for (const Variant& v : variants)
     std::printf("  ncurses, %-52s %6ld bytes%s\n", v.name.c_str(), v.total,

@@ -379,8 +379,10 @@ Failure PosixTerminal::TakeOver() {
   g_tty_in = in_fd_;
   g_tty_out = write_fd_;
   g_tty_saved = saved_;
-  SetEmergencyBytes(g_emergency[0], dialect_, painter_.LineDrawingExit(), kBelowScreen);
-  SetEmergencyBytes(g_emergency[1], dialect_, painter_.LineDrawingExit(), kOnRow25);
+  const std::string reset_more =
+      std::string(painter_.LineDrawingExit()) + std::string(painter_.CursorColourReset());
+  SetEmergencyBytes(g_emergency[0], dialect_, reset_more, kBelowScreen);
+  SetEmergencyBytes(g_emergency[1], dialect_, reset_more, kOnRow25);
   g_open = true;
   InstallHandlers();
   if (!SetMode(in_fd_, raw_)) {
@@ -425,6 +427,7 @@ bool PosixTerminal::Restore(CursorPlace place) {
   restored_ = true;
   std::string out(output_cut_ ? kCancelSequence : "");
   out += painter_.LineDrawingExit();
+  out += painter_.CursorColourReset();
   out += ResetSequence(dialect_);
   out += PlaceCursor(place);
   if (g_end_signal != 0) {

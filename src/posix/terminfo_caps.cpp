@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 // libtinfo's; declared in curses.h, which brings macros this file does not want.
 extern "C" int use_extended_names(bool enable);
@@ -31,7 +32,8 @@ bool HasFlag(const char* name) {
 
 }  // namespace
 
-TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
+TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen,
+                              const char* colorterm) {
   TerminalCaps caps;
   if (term != nullptr && *term != '\0') {
     // bce and ech are standard capabilities: the entry's extended ones
@@ -48,6 +50,14 @@ TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
                           StringOf("enacs")};
           !set.pairs.empty() && !set.enter.empty() && !set.exit.empty())
         caps.line_drawing = set;
+      // 256 colours or more: the PC colours by their own values.
+      char colors[] = "colors";
+      const int count = tigetnum(colors);
+      if (count >= 0x1000000) {
+        caps.colours = ColourMode::kDirect;
+      } else if (count >= 256) {
+        caps.colours = ColourMode::kIndexed256;
+      }
       del_curterm(cur_term);
       cur_term = nullptr;
     }
@@ -60,12 +70,21 @@ TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen) {
     caps.erases_in_background = true;
     caps.erases_characters = true;
   }
+  // COLORTERM says a terminal takes direct colour; inside GNU screen it may
+  // only be inherited from the terminal outside, and screen passes none on.
+  const std::string_view direct = colorterm != nullptr ? colorterm : "";
+  if (!in_screen && (direct == "truecolor" || direct == "24bit"))
+    caps.colours = ColourMode::kDirect;
+  // OSC 12 sets the cursor's colour in xterm and the terminals that take
+  // its name; tmux and GNU screen in between may not pass it on.
+  caps.sets_cursor_colour =
+      term != nullptr && std::string_view(term).rfind("xterm", 0) == 0 && !in_tmux && !in_screen;
   return caps;
 }
 
 TerminalCaps ReadTerminalCapsFromEnvironment() {
   return ReadTerminalCaps(std::getenv("TERM"), std::getenv("TMUX") != nullptr,
-                          std::getenv("STY") != nullptr);
+                          std::getenv("STY") != nullptr, std::getenv("COLORTERM"));
 }
 
 }  // namespace heatsink

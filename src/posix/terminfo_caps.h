@@ -8,9 +8,11 @@ namespace heatsink {
 
 // The capabilities of the terminal named `term` (null: none named). `in_tmux`
 // and `in_screen` say whether the program runs inside tmux (TMUX set) or GNU
-// screen (STY set).
-TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen);
-// The same for this process's environment: TERM, TMUX and STY.
+// screen (STY set); `colorterm` is COLORTERM ("truecolor" or "24bit": the
+// terminal takes direct colour).
+TerminalCaps ReadTerminalCaps(const char* term, bool in_tmux, bool in_screen,
+                              const char* colorterm = nullptr);
+// The same for this process's environment: TERM, TMUX, STY and COLORTERM.
 TerminalCaps ReadTerminalCapsFromEnvironment();
 
 }  // namespace heatsink

@@ -82,6 +82,41 @@ int ForegroundCode(int fg) {
 }
 int BackgroundCode(int bg) { return 40 + kAnsiColour[static_cast<std::size_t>(bg)]; }
 
+// The nearest xterm 256-colour entries of the PC colours, found once.
+const std::array<int, 16>& Nearest256() {
+  static const std::array<int, 16> nearest = [] {
+    std::array<int, 16> table{};
+    for (int c = 0; c < 16; ++c) table[static_cast<std::size_t>(c)] = NearestXterm256(c);
+    return table;
+  }();
+  return nearest;
+}
+
+// The SGR numbers of a PC colour as foreground (base 38) or background (48).
+void AppendColour(std::string& out, ColourMode mode, int base, int colour) {
+  switch (mode) {
+    case ColourMode::kAnsi16:
+      AppendNumber(out, base == 38 ? ForegroundCode(colour) : BackgroundCode(colour));
+      break;
+    case ColourMode::kIndexed256:
+      AppendNumber(out, base);
+      out += ";5;";
+      AppendNumber(out, Nearest256()[static_cast<std::size_t>(colour)]);
+      break;
+    case ColourMode::kDirect: {
+      const Rgb& rgb = kPcPalette[static_cast<std::size_t>(colour)];
+      AppendNumber(out, base);
+      out += ";2;";
+      AppendNumber(out, rgb.r);
+      out += ';';
+      AppendNumber(out, rgb.g);
+      out += ';';
+      AppendNumber(out, rgb.b);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 std::string_view ResetSequence(CursorDialect dialect) {
@@ -93,6 +128,7 @@ void FramePainter::Invalidate() {
   valid_ = false;
   shown_.attr.reset();
   shown_.line_drawing.reset();
+  cursor_colour_.reset();
   shown_.row = 0;
   shown_.col = 0;
   visible_.reset();
@@ -110,29 +146,29 @@ void FramePainter::SetAttr(std::string& out, Attr attr) {
   out += "\x1b[";
   if (!now) {
     out += attr.blink ? "0;5;" : "0;";
-    AppendNumber(out, ForegroundCode(attr.fg));
+    AppendColour(out, caps_.colours, 38, attr.fg);
     out += ';';
-    AppendNumber(out, BackgroundCode(attr.bg));
+    AppendColour(out, caps_.colours, 48, attr.bg);
   } else {
     // Blink off alone is 25; with other changes a fresh start is as short.
     const bool blink_off = now->blink && !attr.blink;
     const int changes = (attr.fg != now->fg) + (attr.bg != now->bg);
     if (blink_off && changes == 2) {
       out += "0;";
-      AppendNumber(out, ForegroundCode(attr.fg));
+      AppendColour(out, caps_.colours, 38, attr.fg);
       out += ';';
-      AppendNumber(out, BackgroundCode(attr.bg));
+      AppendColour(out, caps_.colours, 48, attr.bg);
     } else {
       const std::size_t start = out.size();
       if (blink_off) out += ";25";
       if (attr.blink && !now->blink) out += ";5";
       if (attr.fg != now->fg) {
         out += ';';
-        AppendNumber(out, ForegroundCode(attr.fg));
+        AppendColour(out, caps_.colours, 38, attr.fg);
       }
       if (attr.bg != now->bg) {
         out += ';';
-        AppendNumber(out, BackgroundCode(attr.bg));
+        AppendColour(out, caps_.colours, 48, attr.bg);
       }
       out.erase(start, 1);
     }
@@ -567,7 +603,7 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
   const bool known = valid_;
   int first_row = 1;
   int last_row = 1;
-  const PaintState start{shown_, changes_, visible_, shape_};
+  const PaintState start{shown_, changes_, visible_, shape_, cursor_colour_};
   std::string best;
   PaintState best_state;
   bool best_is_current = false;
@@ -602,11 +638,12 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
       out += best;
       return;
     }
-    best_state = PaintState{shown_, found, visible_, shape_};
+    best_state = PaintState{shown_, found, visible_, shape_, cursor_colour_};
     best_is_current = false;
     shown_ = start.shown;  // the floors are found against what was shown
     visible_ = start.visible;
     shape_ = start.shape;
+    cursor_colour_ = start.cursor_colour;
     changes_ = found;
   }
   const std::uint8_t backgrounds = FindFloors(screen, first_row);
@@ -713,6 +750,7 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
     shown_ = start.shown;
     visible_ = start.visible;
     shape_ = start.shape;
+    cursor_colour_ = start.cursor_colour;
     changes_ = found;
     std::string bytes;
     bytes.reserve(have_best ? best.size() : 2048);
@@ -726,7 +764,7 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
       best.swap(bytes);
       have_best = true;
       best_is_current = true;
-      if (i + 1 < most) best_state = PaintState{shown_, changes_, visible_, shape_};
+      if (i + 1 < most) best_state = PaintState{shown_, changes_, visible_, shape_, cursor_colour_};
     } else {
       best_is_current = false;
     }
@@ -735,6 +773,7 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
     shown_ = best_state.shown;
     visible_ = best_state.visible;
     shape_ = best_state.shape;
+    cursor_colour_ = best_state.cursor_colour;
   }
   out += best;
 }
@@ -749,6 +788,21 @@ void FramePainter::Finish(const Screen& screen, CursorShape cursor, std::string&
   }
   // In the pending-wrap state the cursor shows on column 80.
   MoveTo(out, screen, screen.Row(), std::min(screen.Col(), Screen::kCols));
+  // As on the PC, the cursor takes the foreground colour of its cell.
+  if (caps_.sets_cursor_colour) {
+    const int colour = screen.At(screen.Row(), std::min(screen.Col(), Screen::kCols)).attr.fg;
+    if (cursor_colour_ != colour) {
+      const Rgb& rgb = kPcPalette[static_cast<std::size_t>(colour)];
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\x1b]12;#";
+      for (const std::uint8_t part : {rgb.r, rgb.g, rgb.b}) {
+        out += kHex[part >> 4];
+        out += kHex[part & 15];
+      }
+      out += '\a';
+      cursor_colour_ = colour;
+    }
+  }
   if (shape_ != cursor) out += ShapeSequence(dialect_, cursor);
   shape_ = cursor;
   if (visible_ != true) out += "\x1b[?25h";

@@ -55,6 +55,11 @@ class FramePainter {
   std::string_view LineDrawingExit() const {
     return glyphs_.UsesLineDrawing() ? glyphs_.ExitLineDrawing() : std::string_view();
   }
+  // What gives the cursor its own colour back, where the painter may have
+  // set it: part of every restore.
+  std::string_view CursorColourReset() const {
+    return caps_.sets_cursor_colour ? std::string_view("\x1b]112\a") : std::string_view();
+  }
   // Whether any frame was painted since the start.
   bool HasPainted() const { return painted_; }
 
@@ -91,6 +96,7 @@ class FramePainter {
     std::array<RowChanges, Screen::kRows> changes{};
     std::optional<bool> visible;
     std::optional<CursorShape> shape;
+    std::optional<int> cursor_colour;
   };
 
   bool ErasesToRowEnd() const {
@@ -163,6 +169,7 @@ class FramePainter {
   int tail_start_ = -1;  // -1: not found yet for this frame
   std::optional<bool> visible_;
   std::optional<CursorShape> shape_;
+  std::optional<int> cursor_colour_;  // the PC colour the cursor was given
 };
 
 }  // namespace heatsink

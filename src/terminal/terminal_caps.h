@@ -3,6 +3,7 @@
 #pragma once
 
 #include "terminal/glyph_set.h"
+#include "terminal/pc_palette.h"
 
 namespace heatsink {
 
@@ -16,6 +17,12 @@ struct TerminalCaps {
   // The line-drawing set (acsc, smacs, rmacs, enacs); used only where the
   // locale's character set lacks the box and block glyphs.
   LineDrawing line_drawing;
+  // How the PC colours are given: the ANSI colours (themed by the
+  // terminal), or their own values where it has 256 or direct colours.
+  ColourMode colours = ColourMode::kAnsi16;
+  // The cursor takes its colour by OSC 12 (and gives it back by OSC 112):
+  // only where that is known to work.
+  bool sets_cursor_colour = false;
 };
 
 }  // namespace heatsink

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -420,6 +421,50 @@ TEST_F(PosixTerminalTest, EndingSignalActsAtOnceWhileOutputIsBlocked) {
   ASSERT_EQ(tcgetattr(pty_.slave(), &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+// Where the painter gave the cursor the PC's colour (xterm) and drew lines
+// with the terminal's line-drawing set (LANG=C), every way out gives the
+// cursor its colour back (OSC 112) and leaves the set: the restore, and the
+// emergency restore of a crash.
+TEST_F(PosixTerminalTest, RestoresGiveTheCursorColourBackAndLeaveTheLineSet) {
+  for (const bool crash : {false, true}) {
+    SCOPED_TRACE(crash ? "crash" : "restore");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C", 1);
+      unsetenv("TMUX");
+      unsetenv("STY");
+      auto terminal = OpenPty();
+      if (!terminal) _exit(3);
+      Screen screen;
+      screen.PutText("\xc4\xc4", Attr{14, 1, false});  // ── in yellow
+      screen.MoveTo(1, 1);
+      terminal->Present(screen, CursorShape::Underline);
+      if (crash) raise(SIGSEGV);
+      terminal->Restore();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(crash ? WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV
+                    : WIFEXITED(status) && WEXITSTATUS(status) == 0,
+              true)
+        << status;
+    const std::string out = pty_.AllOutput();
+    pty_.output.clear();
+    const std::size_t painted = out.find("\x1b(0qq");
+    const std::size_t coloured = out.find("\x1b]12;#ffff55\a");
+    ASSERT_NE(painted, std::string::npos) << out;
+    ASSERT_NE(coloured, std::string::npos) << out;
+    const std::string after = out.substr(std::max(painted, coloured));
+    EXPECT_NE(after.find("\x1b(B"), std::string::npos) << after;
+    EXPECT_NE(after.find("\x1b]112\a"), std::string::npos) << after;
+  }
 }
 
 TEST(EndBySignalTest, EndsTheProcessByTheSignalsDefaultAction) {

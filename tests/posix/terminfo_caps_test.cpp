@@ -71,6 +71,39 @@ TEST(TerminfoCapsTest, LineDrawingSetComesFromTheDescription) {
   }
 }
 
+// The PC colours by their own values where the terminal has 256 colours or
+// direct colour (terminfo, or COLORTERM); the cursor's colour only where
+// OSC 12 is known to work.
+TEST(TerminfoCapsTest, ColoursAndCursorColourByTheTerminal) {
+  struct Case {
+    const char* term;
+    bool in_tmux, in_screen;
+    const char* colorterm;
+    ColourMode colours;
+    bool cursor_colour;
+  };
+  const std::vector<Case> cases = {
+      {"xterm-256color", false, false, nullptr, ColourMode::kIndexed256, true},
+      {"xterm-256color", false, false, "truecolor", ColourMode::kDirect, true},
+      {"xterm-256color", false, false, "24bit", ColourMode::kDirect, true},
+      {"xterm-256color", false, false, "yes", ColourMode::kIndexed256, true},
+      {"xterm", false, false, nullptr, ColourMode::kAnsi16, true},
+      {"linux", false, false, nullptr, ColourMode::kAnsi16, false},
+      {"screen", false, true, nullptr, ColourMode::kAnsi16, false},
+      // GNU screen passes no direct colour on, whatever it inherited.
+      {"screen-256color", false, true, "truecolor", ColourMode::kIndexed256, false},
+      {"tmux-256color", true, false, nullptr, ColourMode::kIndexed256, false},
+      {"tmux-256color", true, false, "truecolor", ColourMode::kDirect, false},
+      {"xterm-256color", true, false, nullptr, ColourMode::kIndexed256, false},
+      {"no-such-terminal-anywhere", false, false, nullptr, ColourMode::kAnsi16, false},
+  };
+  for (const Case& c : cases) {
+    const TerminalCaps caps = ReadTerminalCaps(c.term, c.in_tmux, c.in_screen, c.colorterm);
+    EXPECT_EQ(caps.colours, c.colours) << c.term << " " << (c.colorterm ? c.colorterm : "");
+    EXPECT_EQ(caps.sets_cursor_colour, c.cursor_colour) << c.term << " tmux " << c.in_tmux;
+  }
+}
+
 // Sets an environment variable for a scope (null: unset), then puts it back.
 class ScopedEnv {
  public:
@@ -126,6 +159,7 @@ std::string FirstFrameBytes() {
 TEST(TerminfoCapsTest, TheBackEndPaintsForTheTerminalItRunsIn) {
   const ScopedEnv no_tmux("TMUX", nullptr);
   const ScopedEnv no_screen("STY", nullptr);
+  const ScopedEnv no_colorterm("COLORTERM", nullptr);
   {
     const ScopedEnv term("TERM", "screen");
     const std::string bytes = FirstFrameBytes();
@@ -137,7 +171,8 @@ TEST(TerminfoCapsTest, TheBackEndPaintsForTheTerminalItRunsIn) {
   {
     const ScopedEnv term("TERM", "xterm-256color");
     const std::string bytes = FirstFrameBytes();
-    EXPECT_NE(bytes.find("\x1b[H\x1b[0;30;47m\x1b[J"), std::string::npos);
+    // In the PC's own black and grey: the nearest 256-colour entries.
+    EXPECT_NE(bytes.find("\x1b[H\x1b[0;38;5;16;48;5;248m\x1b[J"), std::string::npos) << bytes;
     EXPECT_LT(bytes.size(), 100u);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "support/test_support.h"
+#include "terminal/pc_palette.h"
 
 namespace heatsink {
 namespace {
@@ -199,9 +200,10 @@ class MiniTerminal {
   bool pending_ = false;
 };
 
-const TerminalCaps kXterm{true, true, {}};    // erases in the background, has ECH
-const TerminalCaps kNoBce{false, false, {}};  // GNU screen by default
-const TerminalCaps kBceNoEch{true, false, {}};
+const TerminalCaps kXterm{
+    true, true, {}, ColourMode::kAnsi16, false};  // erases in the background, has ECH
+const TerminalCaps kNoBce{false, false, {}, ColourMode::kAnsi16, false};  // GNU screen by default
+const TerminalCaps kBceNoEch{true, false, {}, ColourMode::kAnsi16, false};
 
 Screen Filled(Attr attr) {
   Screen screen;
@@ -359,6 +361,63 @@ TEST(FramePainterTest, ColourChangesUseShortSgr) {
     screen.Set(10, 10, {'x', c.to});
     EXPECT_EQ(painter.Paint(screen, CursorShape::Hidden), "\x1b[10;10H" + c.sgr + "x") << c.sgr;
   }
+}
+
+// The PC colours by their own values: the nearest 256-colour cube and grey
+// entries (never the themed first 16), or direct colour.
+TEST(FramePainterTest, ColourModesGiveThePcColours) {
+  const std::array<int, 16> nearest = {16,  19, 34, 37, 124, 127, 130, 248,
+                                       240, 63, 83, 87, 203, 207, 227, 231};
+  for (int c = 0; c < 16; ++c)
+    EXPECT_EQ(NearestXterm256(c), nearest[static_cast<std::size_t>(c)]) << c;
+  struct Case {
+    ColourMode mode;
+    Attr from, to;
+    std::string sgr;
+  };
+  const std::vector<Case> cases = {
+      {ColourMode::kIndexed256, {15, 4, false}, {0, 4, false}, "\x1b[38;5;16m"},
+      {ColourMode::kIndexed256, {15, 4, false}, {15, 7, false}, "\x1b[48;5;248m"},
+      {ColourMode::kIndexed256, {1, 7, false}, {9, 0, false}, "\x1b[38;5;63;48;5;16m"},
+      {ColourMode::kIndexed256, {15, 0, false}, {15, 0, true}, "\x1b[5m"},
+      {ColourMode::kIndexed256, {4, 7, true}, {0, 0, false}, "\x1b[0;38;5;16;48;5;16m"},
+      {ColourMode::kDirect, {15, 4, false}, {6, 4, false}, "\x1b[38;2;170;85;0m"},
+      {ColourMode::kDirect, {15, 4, false}, {15, 1, false}, "\x1b[48;2;0;0;170m"},
+      {ColourMode::kDirect, {0, 0, false}, {14, 3, true}, "\x1b[5;38;2;255;255;85;48;2;0;170;170m"},
+      {ColourMode::kAnsi16, {15, 4, false}, {6, 4, false}, "\x1b[33m"},
+  };
+  for (const Case& c : cases) {
+    TerminalCaps caps = kXterm;
+    caps.colours = c.mode;
+    FramePainter painter = Painter(caps);
+    Screen screen = Filled(c.from);
+    painter.Paint(screen, CursorShape::Hidden);
+    screen.Set(10, 10, {'x', c.to});
+    EXPECT_EQ(painter.Paint(screen, CursorShape::Hidden), "\x1b[10;10H" + c.sgr + "x") << c.sgr;
+  }
+}
+
+// The cursor takes the foreground colour of its cell, as on the PC, where
+// the terminal is known to take OSC 12; sent when it changes, given back by
+// the restore.
+TEST(FramePainterTest, CursorTakesThePcColourOfItsCell) {
+  TerminalCaps caps = kXterm;
+  caps.sets_cursor_colour = true;
+  FramePainter painter = Painter(caps);
+  Screen screen = Filled({14, 1, false});
+  screen.MoveTo(5, 5);
+  const std::string first = painter.Paint(screen, CursorShape::Underline);
+  EXPECT_NE(first.find("\x1b]12;#ffff55\a"), std::string::npos) << first;
+  screen.MoveTo(5, 6);
+  EXPECT_EQ(painter.Paint(screen, CursorShape::Underline), " ");  // no colour again
+  screen.Set(5, 7, {' ', {4, 1, false}});
+  screen.MoveTo(5, 7);
+  EXPECT_EQ(painter.Paint(screen, CursorShape::Underline), " \x1b]12;#aa0000\a");
+  EXPECT_EQ(painter.CursorColourReset(), "\x1b]112\a");
+  // Elsewhere nothing of it is sent.
+  FramePainter plain = Painter();
+  EXPECT_EQ(plain.Paint(screen, CursorShape::Underline).find("\x1b]"), std::string::npos);
+  EXPECT_EQ(plain.CursorColourReset(), "");
 }
 
 TEST(FramePainterTest, ShortGapsOnARowAreRewrittenLongOnesSkipped) {

@@ -76,7 +76,8 @@ TEST(GlyphSetTest, LegacySetTakesItsOwnGlyphThenLineDrawingThenAStandIn) {
 // Box glyphs go inside smacs ... rmacs, entered once for a run and left
 // before other text; the restore leaves the set too.
 TEST(GlyphSetTest, PainterEntersAndLeavesTheLineDrawingSet) {
-  FramePainter painter(CursorDialect::kDecscusr, TerminalCaps{true, true, kXtermLines});
+  FramePainter painter(CursorDialect::kDecscusr,
+                       TerminalCaps{true, true, kXtermLines, ColourMode::kAnsi16, false});
   painter.SetWindowSize(80, 25);
   painter.SetGlyphs(GlyphSet(Latin1Glyphs(), kXtermLines));
   Screen screen;
