@@ -98,6 +98,8 @@ const tests = {
     const page = await open(browser);
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await waitForScreen(page, shows('Press any key to continue'), 'the maker screen on a phone');
+    // Once the page has given the key field the focus, it is taken away.
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keys');
     await page.evaluate(() => document.activeElement.blur());
     const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
     // A tap: touchstart, touchend, pointer and mouse events, click.
