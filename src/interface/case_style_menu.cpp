@@ -1,7 +1,7 @@
 // The first screen of the interface dialog: the list of case styles, each
 // leading to its table, and the other case styles.
-#include <array>
 #include <string>
+#include <vector>
 
 #include "flow/menu_rows.h"
 #include "interface/interface_screens.h"
@@ -18,17 +18,16 @@ struct CaseStyleMenuRow {
 };
 
 // The six tables in menu order, each under its case style's number, then the
-// other case styles.
-const std::array<CaseStyleMenuRow, 7>& MenuRows() {
-  static const std::array<CaseStyleMenuRow, 7> rows = [] {
-    std::array<CaseStyleMenuRow, 7> made{};
-    std::size_t i = 0;
+// other case styles under the next number.
+const std::vector<CaseStyleMenuRow>& MenuRows() {
+  static const std::vector<CaseStyleMenuRow> rows = [] {
+    std::vector<CaseStyleMenuRow> made;
     for (const CaseStyleEntry& style : CaseStyles()) {
       const char key = static_cast<char>('0' + CaseStyleNumber(style.case_style));
-      made[i++] = {key, style.menu_label, ScreenId::InterfaceTableScreen, style.case_style};
+      made.push_back({key, style.menu_label, ScreenId::InterfaceTableScreen, style.case_style});
     }
-    made[i] = {
-        static_cast<char>('1' + i), kOtherCaseStylesLabel, ScreenId::OtherCaseStylesScreen, {}};
+    const char other_key = static_cast<char>(made.back().key + 1);
+    made.push_back({other_key, kOtherCaseStylesLabel, ScreenId::OtherCaseStylesScreen, {}});
     return made;
   }();
   return rows;
