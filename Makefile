@@ -135,6 +135,7 @@ test-web: web build
 	node tests/web/test_page.js build-web/heatsink.html
 	HEATSINK_BROWSER=firefox node tests/web/test_web.js build-web/heatsink.html build-web/terminal-edition
 	HEATSINK_BROWSER=firefox node tests/web/test_page.js build-web/heatsink.html
+	HEATSINK_BROWSER=firefox node tests/web/test_store.js build-web/heatsink.html
 	node bench/web_bench.js build-web/heatsink.html --quick
 
 bench-web: web

@@ -4,7 +4,7 @@
 'use strict';
 
 const assert = require('assert');
-const { launch, waitForScreen } = require('./browser.js');
+const { launch, waitForScreen, browserName } = require('./browser.js');
 
 const rowsOf = (dump) => dump.split('\n').slice(0, 25).map((r) => r.replace(/ +$/, ''));
 const row = (dump, n) => rowsOf(dump)[n - 1];
@@ -95,6 +95,13 @@ async function loadFirst(page, name) {
   await typeText(page, name + '\r');
 }
 
+// What a test returns when the browser cannot do what it checks: the
+// runner prints the reason.
+class Skipped {
+  constructor(reason) { this.reason = reason; }
+}
+const skip = (reason) => new Skipped(reason);
+
 // Runs the tests (name: async function of the browser) one after the other
 // in one browser, then finish (what the caller started); ends the process
 // with their outcome.
@@ -106,10 +113,11 @@ function runTests(tests, finish = () => {}) {
       for (const [name, test] of Object.entries(tests)) {
         const start = Date.now();
         try {
-          await test(browser);
+          const outcome = await test(browser);
           assert.deepStrictEqual(pageErrors.splice(0), [], 'script errors on the page');
           assert.deepStrictEqual(networkRequests.splice(0), [], 'requests beyond the page itself');
-          console.log(`ok   ${name} (${Date.now() - start} ms)`);
+          if (outcome instanceof Skipped) console.log(`skip ${name} in ${browserName}: ${outcome.reason}`);
+          else console.log(`ok   ${name} (${Date.now() - start} ms)`);
         } catch (e) {
           ++failed;
           console.log(`FAIL ${name}\n${e.stack || e}`);
@@ -125,4 +133,4 @@ function runTests(tests, finish = () => {}) {
 }
 
 module.exports = { rowsOf, row, onRow, shows, type, typeText, open, toMethodMenu, formA,
-  saveTyped, saveFromMenu, saveAs, loadFirst, runTests, waitForScreen };
+  saveTyped, saveFromMenu, saveAs, loadFirst, runTests, skip, waitForScreen, browserName };

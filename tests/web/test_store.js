@@ -33,20 +33,22 @@ async function toResult(page) {
   return formA(page, ['125', '25', '30', '1.5', '.5']);
 }
 
+// Files to upload are written here; the browser may read them after the
+// upload has begun (Firefox does), so they stay until the run ends.
+const uploads = fs.mkdtempSync(path.join(os.tmpdir(), 'heatsink-upload-'));
+let uploadCount = 0;
+
 // Puts files in the Files panel's upload field (as a file chooser does).
 async function upload(page, files) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'heatsink-upload-'));
-  try {
-    const paths = files.map(([name, bytes]) => {
-      const p = path.join(dir, name);
-      fs.writeFileSync(p, bytes);
-      return p;
-    });
-    const input = await page.$('#upload');
-    await input.uploadFile(...paths);
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  const dir = path.join(uploads, String(++uploadCount));
+  fs.mkdirSync(dir);
+  const paths = files.map(([name, bytes]) => {
+    const p = path.join(dir, name);
+    fs.writeFileSync(p, bytes);
+    return p;
+  });
+  const input = await page.$('#upload');
+  await input.uploadFile(...paths);
 }
 
 const status = (page) => page.$eval('#files-status', (p) => p.textContent);
@@ -84,6 +86,9 @@ const tests = {
   },
 
   async 'a full quota gives Disk full, and the program goes on answering keys'(browser) {
+    if (roads.browserName === 'firefox') {
+      return roads.skip('Firefox offers a test no way to set a quota for one origin');
+    }
     // A context of its own: the browser holds a store to the quota it had
     // when the store was first opened.
     const context = await (browser.createBrowserContext || browser.createIncognitoBrowserContext).call(browser);
@@ -196,5 +201,8 @@ const server = http.createServer((req, res) => {
 });
 server.listen(0, '127.0.0.1', () => {
   origin = `http://127.0.0.1:${server.address().port}`;
-  roads.runTests(tests, () => server.close());
+  roads.runTests(tests, () => {
+    server.close();
+    fs.rmSync(uploads, { recursive: true, force: true });
+  });
 });
