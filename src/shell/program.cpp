@@ -45,6 +45,12 @@ Next RunTableScreen(Session& session, const Next& next) {
   return InterfaceTableScreen(session, *style);
 }
 
+// The report ends the system with the status it gives.
+Next RunFatalErrorReport(Session& session, const Next& next) {
+  const ErrorNumber number = next.Payload<ErrorNumber>().value_or(ErrorNumber{});
+  return Go(ScreenId::Exit, ExitStatus{FatalErrorReport(session.console, number.value, next.text)});
+}
+
 }  // namespace
 
 Next RunScreen(Session& session, const Next& next) {
@@ -63,11 +69,7 @@ Next RunScreen(Session& session, const Next& next) {
     case ScreenId::CaseStyleMenu: return CaseStyleMenu(session);
     case ScreenId::InterfaceTableScreen: return RunTableScreen(session, next);
     case ScreenId::OtherCaseStylesScreen: return OtherCaseStylesScreen(session);
-    case ScreenId::FatalErrorReport:
-      return Go(ScreenId::Exit,
-                ExitStatus{FatalErrorReport(
-                    session.console, next.Payload<ErrorNumber>().value_or(ErrorNumber{}).value,
-                    next.text)});
+    case ScreenId::FatalErrorReport: return RunFatalErrorReport(session, next);
     case ScreenId::Exit:
     case ScreenId::HandOver: break;
   }
