@@ -53,6 +53,13 @@ if [ "${1:-}" = "--format" ]; then
   need node nodejs
   need npm npm
 fi
+# The README's terminal screenshots (tools/terminal_screenshots.sh).
+if [ "${1:-}" = "--screenshots" ]; then
+  need xterm xterm
+  need Xvfb xvfb
+  need xwd x11-apps
+  [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ] || missing="$missing locales"
+fi
 if [ "${1:-}" = "--web" ]; then
   need emcc emscripten
   need chromium chromium
