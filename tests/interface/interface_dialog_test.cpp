@@ -64,6 +64,34 @@ TEST(InterfaceTableScreen, TenRowTableTo3) {
   EXPECT_EQ(h.screen().DumpRowAttrs(21), "1-27 15/0, 28-52 15/0*, 53-80 15/0");
 }
 
+// Every table's screen, whole: its rows, values and colours as the fixture
+// holds them (TO-3 and TO-220 have tests of their own above and below).
+struct TableScreenCase {
+  const char* key;
+  const char* fixture;
+};
+
+class EveryTableScreen : public testing::TestWithParam<TableScreenCase> {};
+
+void PrintTo(const TableScreenCase& c, std::ostream* os) { *os << c.fixture; }
+
+TEST_P(EveryTableScreen, MatchesItsFixture) {
+  Harness h;
+  RunDialog(h, GetParam().key);
+  test::ExpectMatchesFixture(h.Dump(), GetParam().fixture);
+}
+
+INSTANTIATE_TEST_SUITE_P(CaseStyles, EveryTableScreen,
+                         testing::Values(TableScreenCase{"1", "interface_table_to3.txt"},
+                                         TableScreenCase{"2", "interface_table_to66.txt"},
+                                         TableScreenCase{"3", "interface_table_to218.txt"},
+                                         TableScreenCase{"4", "interface_table_to220.txt"},
+                                         TableScreenCase{"5", "interface_table_do4.txt"},
+                                         TableScreenCase{"6", "interface_table_do5.txt"}),
+                         [](const testing::TestParamInfo<TableScreenCase>& param) {
+                           return std::string("key") + param.param.key;
+                         });
+
 TEST(InterfaceTableScreen, NineRowTableTo220) {
   Harness h;
   RunDialog(h, "4");

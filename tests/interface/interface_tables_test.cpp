@@ -7,16 +7,6 @@
 namespace heatsink {
 namespace {
 
-// Every table's value texts, row by row: "without/with".
-std::string ValueTexts(const CaseStyleEntry& style) {
-  std::string out;
-  for (const MaterialRow& row : style.table) {
-    if (!out.empty()) out += ' ';
-    out.append(row.WithoutCompound).append("/").append(row.WithCompound);
-  }
-  return out;
-}
-
 TEST(InterfaceTables, CaseStyleListInMenuOrder) {
   struct Expected {
     std::string_view menu_label, heading_name;
@@ -40,41 +30,12 @@ TEST(InterfaceTables, CaseStyleListInMenuOrder) {
   EXPECT_EQ(FindCaseStyle(7), nullptr);
 }
 
-TEST(InterfaceTables, ValueTextsAsStored) {
-  const std::string expected[] = {
-      "0.50/0.15 0.15/n/a 1.46/0.52 1.26/0.36 1.18/0.34 1.13/0.30 1.00/0.32 0.56/0.17 "
-      "0.60/n/a 0.45/n/a",
-      "1.50/0.50 0.50/n/a 2.55/1.10 2.35/0.95 2.30/0.90 2.00/0.85 1.85/0.82 1.05/0.65 "
-      "1.10/n/a 0.95/n/a",
-      "1.80/0.85 0.85/n/a 4.20/2.00 3.30/1.50 3.10/1.45 2.80/1.30 2.60/1.20 2.10/n/a 1.50/n/a",
-      "2.00/1.00 1.00/n/a 4.50/2.20 3.70/1.70 3.30/1.50 3.00/1.20 2.80/1.20 2.30/n/a 1.70/n/a",
-      "0.55/0.40 0.40/n/a 1.80/0.95 1.60/0.80 1.55/0.75 1.25/0.70 1.05/0.65 0.90/0.50 "
-      "1.00/n/a 0.85/n/a",
-      "0.45/0.30 0.30/n/a 1.70/0.85 1.50/0.70 1.45/0.65 1.15/0.60 0.95/0.55 0.80/0.40 "
-      "0.90/n/a 0.75/n/a",
-  };
-  for (int key = 1; key <= 6; ++key)
-    EXPECT_EQ(ValueTexts(*FindCaseStyle(key)), expected[key - 1]) << "case style " << key;
-}
-
-TEST(InterfaceTables, NamesAndNotAvailableRows) {
-  const std::string_view common[] = {"None",
-                                     "Grafoil .005(.13) Thick ***",
-                                     "Quenvarlite .002(.05) Thick",
-                                     "Mica .003(.08) Thick",
-                                     "Mica .002(.05) Thick",
-                                     "Hard Anodized Aluminum .020(.51) Thick",
-                                     "Aluminum Oxide .060(1.52) Thick"};
+// The tables' texts are checked whole on their screens (EveryTableScreen and
+// its fixtures); here, what the dialog does with them.
+TEST(InterfaceTables, NotAvailableRowsAndTheFoilThatStandsInForTheCompound) {
   for (const CaseStyleEntry& style : CaseStyles()) {
     SCOPED_TRACE(std::string(style.heading_name));
     const bool ten = style.table.size() == 10;
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(style.table[i].Name, common[i]);
-    if (ten) {
-      EXPECT_EQ(style.table[7].Name, "Beryllium Oxide .060(1.52) Thick");
-    }
-    EXPECT_EQ(style.table[ten ? 8 : 7].Name, "Quenvardex II .009(.23) Thick");
-    EXPECT_EQ(style.table[ten ? 9 : 8].Name, "Quenvardex III .006(1.52) Thick");
-
     std::string not_available;
     for (std::size_t i = 0; i < style.table.size(); ++i)
       if (IsNotAvailableRow(style.table[i])) not_available += RowLetter(static_cast<int>(i) + 1);
