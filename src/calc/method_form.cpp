@@ -164,4 +164,10 @@ Next MethodForm(Session& session, Method method) {
   }
 }
 
+bool FormAsksFor(Method method, CalcField field) {
+  for (const Input& input : Layout(method).inputs)
+    if (input.field == field) return true;
+  return false;
+}
+
 }  // namespace heatsink

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/calc_variant.h"
+#include "calc/method_form.h"
 #include "calc/methods.h"
 #include "console/cp437.h"
 #include "console/number_format.h"
@@ -106,6 +107,23 @@ void ApplySavedCalc(const SavedCalc& saved, CalcState& c) {
   } else {
     Apply(saved.values, c, kAtoCFields);
   }
+}
+
+std::optional<SavedInputs> InputsOf(const SavedCalc& saved) {
+  const std::optional<Method> method = MethodFromNumber(saved.file_method);
+  if (!method) return std::nullopt;
+  CalcState c;
+  ApplySavedCalc(saved, c);
+  const auto asked = [&](CalcField field) {
+    return FormAsksFor(*method, field) ? std::optional<float>(c.*field) : std::nullopt;
+  };
+  return SavedInputs{*method,
+                     c.Ta,
+                     c.Pd,
+                     c.*VariantOf(*method).result,
+                     asked(&CalcState::Tj),
+                     asked(&CalcState::Rjc),
+                     asked(&CalcState::Rcs)};
 }
 
 std::string SavedCalcLine(const SavedCalc& saved) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "console/file_result.h"
 #include "console/file_store.h"
 #include "flow/calc_state.h"
+#include "flow/method.h"
 
 namespace heatsink {
 
@@ -40,6 +42,17 @@ std::string TypedFileName(std::string_view typed, std::string_view extension);
 SavedCalc SavedCalcFromState(const CalcState& calc, SavedCalcForm form);
 // Takes a read record's values into the calculation (Method is not read).
 void ApplySavedCalc(const SavedCalc& saved, CalcState& calc);
+
+// What a record holds of the user's own: the values its method's form asks
+// for (the rest of the record is what an earlier pass left), and the result
+// the form found, RΘsa (RΘca for method D).
+struct SavedInputs {
+  Method method;
+  float ta = 0, pd = 0, result = 0;
+  std::optional<float> tj, rjc, rcs;
+};
+// Nothing when the record names no method.
+std::optional<SavedInputs> InputsOf(const SavedCalc& saved);
 
 // "1,125,25,30,1.5,.5,1.33,0,0\r\n": FormatNumberForFile of each value.
 std::string SavedCalcLine(const SavedCalc& saved);

@@ -67,23 +67,15 @@ Outcome<sizing::Requirement> RequirementFor(const SelectRequest& request, const 
   if (saved != nullptr) {
     // The files hold the whole form; only what the method asks for is the
     // user's (B and C leave Tj and RΘjc from an earlier pass).
-    const std::optional<Method> method = MethodFromNumber(saved->file_method);
-    const bool method_d = method == Method::D;
-    const std::size_t count = method_d ? kMethodDValueCount : kAtoCValueCount;
-    if (!method || saved->values.size() < count)
+    const std::optional<SavedInputs> inputs = InputsOf(*saved);
+    if (!inputs)
       return Outcome<sizing::Requirement>::Failure(request.from_file + ": not a saved calculation");
-    const std::vector<float>& v = saved->values;
-    r.tj = v[0];
-    r.ambient = v[1];
-    r.power = v[2];
-    r.rjc = v[3];
-    r.rcs = v[4];
-    r.rsa_max = v[5];  // Rsa, or Rca for method D
-    if (method == Method::B || method == Method::C) {
-      r.tj.reset();
-      r.rjc.reset();
-    }
-    if (method == Method::C || method_d) r.rcs.reset();
+    r.ambient = inputs->ta;
+    r.power = inputs->pd;
+    r.rsa_max = inputs->result;  // RΘsa, or RΘca for method D
+    r.tj = inputs->tj;
+    r.rjc = inputs->rjc;
+    r.rcs = inputs->rcs;
   }
   if (typed.rsa_max) r.rsa_max = *typed.rsa_max;
   if (typed.power) r.power = *typed.power;

@@ -109,23 +109,14 @@ void Value(SelectorSession& session, int row, std::string_view utf8_prompt, floa
 }
 
 // The figures of a good calculation file, as the method's form asked them.
-void TakeSavedCalc(RequirementFields& f, const SavedCalc& saved, const std::string& path) {
-  const std::optional<Method> method = MethodFromNumber(saved.file_method);
-  const std::vector<float>& v = saved.values;  // Tj Ta Pd Rjc Rcs R...
-  f.clip_on = method == Method::D;
-  f.rsa_max = v[5];
-  f.power = v[2];
-  f.ambient = v[1];
-  f.tj.reset();
-  f.rjc.reset();
-  f.rcs.reset();
-  // Only what the method's form asked for is the user's; the rest of the
-  // record is what an earlier pass left.
-  if (method == Method::A || method == Method::D) {
-    f.tj = v[0];
-    f.rjc = v[3];
-  }
-  if (method == Method::A || method == Method::B) f.rcs = v[4];
+void TakeSavedCalc(RequirementFields& f, const SavedInputs& saved, const std::string& path) {
+  f.clip_on = saved.method == Method::D;
+  f.rsa_max = saved.result;
+  f.power = saved.pd;
+  f.ambient = saved.ta;
+  f.tj = saved.tj;
+  f.rjc = saved.rjc;
+  f.rcs = saved.rcs;
   f.loaded_file = path;
 }
 
@@ -140,10 +131,11 @@ std::string LoadStep(SelectorSession& session) {
   if (path == ".USR") return {};
   const FileResult<SavedCalc> read = LoadSavedCalc(session.files, path);
   if (!read) return "FILE NOT LOADED: " + std::string(read.message());
-  TakeSavedCalc(session.fields, read.value(), path);
-  const std::optional<Method> method = MethodFromNumber(read.value().file_method);
+  // A record that reads always names one of the four methods.
+  const std::optional<SavedInputs> inputs = InputsOf(read.value());
+  TakeSavedCalc(session.fields, *inputs, path);
   std::string from = "From " + path + ", method ";
-  from.push_back(MethodLetter(*method));
+  from.push_back(MethodLetter(inputs->method));
   console.MoveCursor(kLoadRow + 1, 1);
   console.Print({{from, color::kText}});
   return {};
