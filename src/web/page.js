@@ -301,6 +301,8 @@ performance.mark('heatsink:script-start');
   }
 
   function askBeforeLeaving(e) {
+    // A run that ended before the page got this far has nothing to lose.
+    if (programEnded) return;
     e.preventDefault();
     e.returnValue = ''; // what older browsers look for
   }
