@@ -457,12 +457,13 @@ std::uint8_t FramePainter::FindFloors(const Screen& screen, int from_row) {
     for (int col = 0; col < end;) {
       Piece& piece = pieces[count++];
       const Attr attr = want[col].attr;
-      piece = Piece{attr, col + 1, col + 1, 0, IsBlank(want[col].ch), 0, 0};
+      piece = Piece{attr, col + 1, col + 1, 0, IsBlank(want[col].ch), 0, 0, 0, 0};
       do {
         const bool differs = changed && !LooksSame(want[col], shown[col]);
         if (differs) {
           if (piece.changed_first == 0) piece.changed_first = col + 1;
           piece.changed_last = col + 1;
+          ++piece.changed_cells;
         }
         if (!piece.blank) {
           const int bytes = static_cast<int>(glyphs_.Bytes(want[col].ch).size());

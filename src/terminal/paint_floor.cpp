@@ -85,7 +85,11 @@ void RowWalk::Add(const Piece& piece) {
   // shortest; changed blanks here and there in a run, a byte at least.
   const int cells = last - first + 1;
   if (paints_ == Paints::kChangedColumns) {
-    span_.bytes += piece.changed_bytes;
+    // Changed blanks go as spaces (a byte each at least), an ECH from the
+    // first to the last, or an EL where that is the row's end.
+    span_.bytes += piece.blank ? std::min({piece.changed_cells, CsiLength(cells),
+                                           piece.last == Screen::kCols ? 3 : cells})
+                               : piece.changed_bytes;
   } else if (piece.blank) {
     span_.bytes += std::min({cells, CsiLength(cells), last == Screen::kCols ? 3 : cells});
   } else {

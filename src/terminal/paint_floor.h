@@ -21,6 +21,7 @@ struct Piece {
   int changed_first = 0;
   int changed_last = 0;
   int changed_bytes = 0;
+  int changed_cells = 0;
 };
 
 // Where the cursor may stand after the last piece painted: after a glyph
