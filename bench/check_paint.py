@@ -43,7 +43,7 @@ def nearest256(rgb):
 
 PC_OF_256 = {nearest256(rgb): pc for pc, rgb in enumerate(PC_RGB)}
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
-CSI = re.compile(r"\x1b\[([?>]?)([0-9;]*)( ?)([@A-Za-z`])")
+CSI = re.compile(r"\x1b\[([?>]?)([0-9;:]*)( ?)([@A-Za-z`])")
 
 
 def cp437_table():
@@ -103,6 +103,8 @@ class Term:
         return self.fg
 
     def sgr(self, params):
+        # The colon form of direct colour (38:2::r:g:b) as the semicolon one.
+        params = params.replace(":2::", ";2;").replace(":", ";")
         nums = [int(p) if p else 0 for p in params.split(";")] if params else [0]
         k = 0
         while k < len(nums):
@@ -240,7 +242,7 @@ class Term:
                 raise ValueError("unknown sequence %r" % text[i:i + 8])
             private, params, space, final = m.groups()
             i = m.end()
-            nums = [int(p) if p else 0 for p in params.split(";")] if params else []
+            nums = [int(p) if p else 0 for p in re.split("[;:]", params)] if params else []
             n = nums[0] if nums and nums[0] else 1
             if not private and not space and final in "hl" and nums == [4]:
                 self.insert = final == "h"  # IRM: writes push the rest of the row right

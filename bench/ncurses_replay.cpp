@@ -154,24 +154,32 @@ void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term,
     return;
   }
   // Pairs as the frames need them; with 8 colours bright is bold.
-  std::map<std::pair<int, int>, short> pairs;
-  auto pair_of = [&](Attr attr) -> short {
+  std::map<std::pair<int, int>, int> pairs;
+  auto pair_of = [&](Attr attr) -> int {
     const int fg = sixteen ? attr.fg : attr.fg % 8;
     if (colours == heatsink::ColourMode::kIndexed256 && COLORS < 256) return -1;
+    if (colours == heatsink::ColourMode::kDirect && COLORS < 0x1000000) return -1;
     const auto key = std::make_pair(fg, int{attr.bg});
     if (auto it = pairs.find(key); it != pairs.end()) return it->second;
-    const short pair = static_cast<short>(pairs.size() + 1);
+    const int pair = static_cast<int>(pairs.size()) + 1;
     if (pair >= COLOR_PAIRS) return -1;
-    // The same colours as ours: where we give the PC's own values as the
-    // nearest 256-colour entries, so does ncurses.
-    const bool indexed = colours == heatsink::ColourMode::kIndexed256;
-    const short fg_colour =
-        static_cast<short>(indexed  ? heatsink::NearestXterm256(attr.fg)
-                           : fg < 8 ? kCursesColour[static_cast<std::size_t>(fg)]
-                                    : 8 + kCursesColour[static_cast<std::size_t>(fg - 8)]);
-    const short bg_colour =
-        static_cast<short>(indexed ? heatsink::NearestXterm256(attr.bg) : kCursesColour[attr.bg]);
-    init_pair(pair, fg_colour, bg_colour);
+    // The same colours as ours: where we give the PC's own values, so does
+    // ncurses, as the nearest 256-colour entries or as direct colour (a
+    // colour number is then its RGB value).
+    auto colour_of = [&](int pc, bool foreground) {
+      switch (colours) {
+        case heatsink::ColourMode::kIndexed256: return heatsink::NearestXterm256(pc);
+        case heatsink::ColourMode::kDirect: {
+          const heatsink::Rgb& rgb = heatsink::kPcPalette[static_cast<std::size_t>(pc)];
+          return rgb.r << 16 | rgb.g << 8 | rgb.b;
+        }
+        case heatsink::ColourMode::kAnsi16: break;
+      }
+      if (!foreground) return int{kCursesColour[static_cast<std::size_t>(pc)]};
+      return pc < 8 ? int{kCursesColour[static_cast<std::size_t>(pc)]}
+                    : 8 + kCursesColour[static_cast<std::size_t>(pc - 8)];
+    };
+    init_extended_pair(pair, colour_of(fg, true), colour_of(attr.bg, false));
     pairs[key] = pair;
     return pair;
   };
@@ -190,14 +198,14 @@ void RunNcurses(const std::vector<KeptFrame>& frames, const std::string& term,
         const wchar_t text[2] = {GlyphOf(cell.ch), L'\0'};
         attr_t attrs = cell.attr.blink ? A_BLINK : A_NORMAL;
         if (!sixteen && cell.attr.fg >= 8) attrs |= A_BOLD;
-        const short pair = pair_of(cell.attr);
+        int pair = pair_of(cell.attr);
         if (pair < 0) {
           endwin();
           std::fprintf(stderr, "ncurses_replay: %s has too few colour pairs\n", term.c_str());
           return;
         }
         cchar_t cc;
-        setcchar(&cc, text, attrs, pair, nullptr);
+        setcchar(&cc, text, attrs, 0, &pair);  // the pair by number, beyond a short
         // The bottom-right cell is stored even though the cursor cannot wrap.
         mvadd_wch(row - 1, col - 1, &cc);
       }
@@ -369,7 +377,8 @@ int main(int argc, char** argv) {
 
   std::printf("TERM=%s (bce %s, ech %s, %s), %zu frames, 80x25\n", term.c_str(),
               caps.erases_in_background ? "yes" : "no", caps.erases_characters ? "yes" : "no",
-              caps.colours == heatsink::ColourMode::kIndexed256
+              caps.colours == heatsink::ColourMode::kDirect ? "the PC colours as direct colour"
+              : caps.colours == heatsink::ColourMode::kIndexed256
                   ? "the PC colours as 256-colour entries"
                   : "ANSI colours",
               frames.size());

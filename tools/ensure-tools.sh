@@ -37,6 +37,8 @@ fi
 if [ "${1:-}" = "--bench" ]; then
   [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
   [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/curses.h ] || missing="$missing libncurses-dev"
+  # xterm-direct: the painters compared in direct colour.
+  [ -f /usr/share/terminfo/x/xterm-direct ] || missing="$missing ncurses-term"
 fi
 if [ "${1:-}" = "--package" ]; then
   need cpack cmake
