@@ -647,6 +647,25 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
     cursor_colour_ = start.cursor_colour;
     changes_ = found;
   }
+  if (!known) {
+    // A first frame has no other way than an erase of the whole window: in
+    // the background of most blanks, with no least lengths to find.
+    std::array<int, 8> blanks{};
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      RowFloor& floor = floors_[static_cast<std::size_t>(row - 1)];
+      floor.blanks_in.fill(0);
+      for (int col = 1; col <= Screen::kCols; ++col) {
+        const Cell& cell = screen.At(row, col);
+        if (IsBlank(cell.ch)) ++floor.blanks_in[cell.attr.bg];
+      }
+      for (std::size_t b = 0; b < 8; ++b) blanks[b] += floor.blanks_in[b];
+    }
+    const auto bg =
+        static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    PaintAfterErase(screen, 1, bg, out);
+    Finish(screen, cursor, out);
+    return;
+  }
   const std::uint8_t backgrounds = FindFloors(screen, first_row);
 
   // The erases, each with the least it can cost. What is painted before row
