@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <optional>
@@ -201,13 +202,15 @@ FileResult<Opened> Open(const std::string& path) {
 // Permission denied when another save holds the file for longer than a
 // second. A file system that keeps no locks has nothing to wait for.
 FileStatus Lock(int fd) {
-  for (int waited = 0;;) {
+  // The wait is timed by the clock: on a busy machine each pause takes
+  // longer than asked, and counting them would wait on for longer.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+  for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Done{};
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return Done{};
-    if (waited >= kLockWaitMs) return FileError{error::kPermissionDenied};
+    if (std::chrono::steady_clock::now() >= give_up) return FileError{error::kPermissionDenied};
     SleepMs(kLockPollMs);
-    waited += kLockPollMs;
   }
 }
 
