@@ -36,23 +36,42 @@ def test_type_ahead_is_taken_in_order(binary):
         assert rows[11].startswith("Enter value for RΘcs < 0 >? .5")
 
 
+# The program tells an Escape alone from a sequence by a pause of 40 ms
+# (KeyDecoder::kEscapeTimeoutMs): a split sequence tests the decoder only
+# when its pieces reach the program within that.
+ESCAPE_TIMEOUT = 0.040
+
+
 def test_split_sequences_decode(binary):
-    with Pane(binary) as p:
-        _to_tj_prompt(p)
-        p.send("123")
-        p.send_bytes(b"\x1b")          # Escape alone: erases the line
-        time.sleep(0.15)
-        p.send("45")
-        p.send_bytes(b"\x1b")          # an arrow split over three reads
-        time.sleep(0.01)
-        p.send_bytes(b"[")
-        time.sleep(0.01)
-        p.send_bytes(b"D")
-        p.send("9")
-        p.send_bytes(b"\x1ba")         # Alt+a: one key, the bell, nothing typed
-        p.send("7")
-        rows = p.wait_for(PROMPT_TJ + "497", row=8)
-        assert rows[7].rstrip() == PROMPT_TJ + "497", rows[7]
+    # A loaded machine may take longer than the program waits between the
+    # pieces of the split arrow (each is a tmux command of its own); such a
+    # try proves nothing either way and is made again.
+    for _ in range(5):
+        with Pane(binary) as p:
+            _to_tj_prompt(p)
+            p.send("123")
+            p.send_bytes(b"\x1b")          # Escape alone: erases the line
+            time.sleep(0.15)
+            p.send("45")
+            # An arrow split over three reads; the program waits for each
+            # next piece from the one before.
+            sent = []
+            for piece in (b"\x1b", b"[", b"D"):
+                if sent:
+                    time.sleep(0.01)
+                p.send_bytes(piece)
+                sent.append(time.monotonic())
+            longest_pause = max(b - a for a, b in zip(sent, sent[1:]))
+            p.send("9")
+            p.send_bytes(b"\x1ba")         # Alt+a: one key, the bell, nothing typed
+            p.send("7")
+            if longest_pause >= ESCAPE_TIMEOUT * 0.75:
+                continue
+            rows = p.wait_for(PROMPT_TJ + "497", row=8)
+            assert rows[7].rstrip() == PROMPT_TJ + "497", rows[7]
+            return
+    raise harness.Skip("the pieces of the split sequence took longer than the program waits "
+                       "for them in every try: the machine is too busy to test this")
 
 
 def test_resize_storm_while_typing(binary):
