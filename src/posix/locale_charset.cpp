@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 
 #include "console/cp437.h"
 
@@ -89,7 +90,24 @@ LocaleCharset CharsetNamed(const std::string& codeset) {
   return charset;
 }
 
+std::string EnvironmentLocale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
+bool NamesUtf8(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = locale.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  return IsUtf8Name(std::string(codeset));
+}
+
 LocaleCharset ReadLocaleCharset() {
+  if (NamesUtf8(EnvironmentLocale())) return CharsetNamed("UTF-8");
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   return CharsetNamed(codeset != nullptr ? codeset : "ANSI_X3.4-1968");

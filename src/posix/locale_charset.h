@@ -21,7 +21,17 @@ struct LocaleCharset {
   std::string TypedAsUtf8(std::string_view bytes) const;
 };
 
-// Sets LC_CTYPE from the environment and reads its character set.
+// The locale LC_CTYPE takes from the environment: LC_ALL, else LC_CTYPE,
+// else LANG (the first that is set and not empty); empty for none.
+std::string EnvironmentLocale();
+// Whether a locale's name says its set is UTF-8 ("en_GB.UTF-8", "C.utf8",
+// "de_DE.UTF-8@euro").
+bool NamesUtf8(std::string_view locale);
+
+// The character set of the environment's locale. A locale named for UTF-8
+// is taken at its word: loading it (setlocale) would only say so, at a cost
+// the start-up feels, and a terminal set up for UTF-8 shows UTF-8 even where
+// that locale is not installed. Any other is set for LC_CTYPE and asked.
 LocaleCharset ReadLocaleCharset();
 // The set named (as nl_langinfo gives it); a name iconv does not know
 // leaves only ASCII.

@@ -325,9 +325,8 @@ void SetEmergencyBytes(EmergencyBytes& into, CursorDialect dialect, std::string_
 // is no UTF-8 is dropped, and the row shifts) and shows each client the
 // glyphs in that client's own set.
 LocaleCharset TerminalCharset() {
-  LocaleCharset locale = ReadLocaleCharset();
   if (std::getenv("TMUX") != nullptr && std::getenv("STY") == nullptr) return CharsetNamed("UTF-8");
-  return locale;
+  return ReadLocaleCharset();
 }
 
 }  // namespace

@@ -53,5 +53,20 @@ TEST(LocaleCharsetTest, TypedBytesReachTheDecoderInUtf8) {
   EXPECT_EQ(utf8.TypedAsUtf8("caf\xc3\xa9"), "caf\xc3\xa9");
 }
 
+// The locale's name alone decides UTF-8; any other is asked of the system.
+TEST(LocaleCharsetTest, ALocaleNamedForUtf8IsTakenAtItsWord) {
+  struct Case {
+    const char* locale;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {"en_GB.UTF-8", true},        {"C.UTF-8", true},      {"C.utf8", true},
+      {"de_DE.UTF-8@euro", true},   {"C", false},           {"POSIX", false},
+      {"en_US.ISO-8859-1", false},  {"de_DE@euro", false},  {"", false},
+      {"fr_FR.ISO-8859-15", false}, {"ja_JP.eucJP", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NamesUtf8(c.locale), c.utf8) << c.locale;
+}
+
 }  // namespace
 }  // namespace heatsink
