@@ -1,9 +1,9 @@
 // Time from a key to its bytes, in process: the terminal hands out the next
 // key and notes the time; the program reacts and draws; the next Present
 // paints the difference into a buffer and the time is taken again. And the
-// start-up: from nothing to the first screen's bytes. Each is measured with
-// today's painter and with the landed one (bench/landed_painter.*), in turns,
-// in the same run; the best of the turns counts for each.
+// start-up: from nothing to the first screen's bytes. Each is held to an
+// absolute budget (the painter of an earlier commit, as a program, is the
+// start-up run's baseline in pty_start_run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 #include "console/console.h"
 #include "figures.h"
 #include "flow/session.h"
-#include "landed_painter.h"
 #include "posix/terminfo_caps.h"
 #include "recording_terminal.h"
 #include "shell/program.h"
@@ -27,8 +26,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A figure may be this much slower than the landed painter's.
-constexpr double kAllowedSlowdown = 1.10;
+// The budgets. A key's bytes are ready well inside a 60 Hz frame
+// (16.7 ms): a typed character within 50 us, a change of the whole screen
+// within 500 us. The first screen's bytes within 250 us of the start (its
+// p99 within 500 us), the terminal's description read included.
+constexpr double kTypedKeyP99Us = 50;
+constexpr double kScreenChangeP99Us = 500;
+constexpr double kStartUpMedianUs = 250;
+constexpr double kStartUpP99Us = 500;
 
 // Today's painter as the POSIX back end makes it on xterm-256color.
 FramePainter TodaysPainter() {
@@ -106,43 +111,26 @@ double Percentile(const std::vector<std::int64_t>& sorted, double p) {
   return static_cast<double>(sorted[std::min(rank, sorted.size() - 1)]);
 }
 
-// The latency run: one run of the program, and every frame painted by both
-// painters, in turn first, so that both see the same frames, the same
-// program work and the same load on the machine. A key's latency for a
-// painter is the program's time from the key to Present plus that
-// painter's time to paint.
-class PairedTimingTerminal final : public Terminal {
+// The latency run: one run of the program on today's painter. A key's
+// latency is the program's time from the key to Present plus the painter's
+// time to paint.
+class LatencyTerminal final : public Terminal {
  public:
-  PairedTimingTerminal(std::string_view road, std::string_view cycle, std::string_view measured,
-                       std::size_t cycles)
+  LatencyTerminal(std::string_view road, std::string_view cycle, std::string_view measured,
+                  std::size_t cycles)
       : keys_(road, cycle, measured, cycles, TodaysPainter()) {}
 
   void Present(const Screen& screen, CursorShape cursor) override {
-    const auto presented = Clock::now();
     const bool timed = keys_.timing();
     keys_.set_timing(false);
-    std::int64_t today_ns = 0;
-    std::int64_t landed_ns = 0;
-    auto paint = [&](auto& painter, std::int64_t& ns, std::size_t& bytes) {
-      const auto begin = Clock::now();
-      const std::string out = painter.Paint(screen, cursor);
-      ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - begin).count();
-      bytes += timed ? out.size() : 0;
-      if (buffer_.size() > (1u << 20)) buffer_.clear();
-      buffer_ += out;
-    };
-    if (++presents_ % 2 == 0) {
-      paint(today_, today_ns, today_bytes_);
-      paint(landed_, landed_ns, landed_bytes_);
-    } else {
-      paint(landed_, landed_ns, landed_bytes_);
-      paint(today_, today_ns, today_bytes_);
-    }
+    const std::string out = painter_.Paint(screen, cursor);
+    const auto painted = Clock::now();
+    if (buffer_.size() > (1u << 20)) buffer_.clear();
+    buffer_ += out;
     if (!timed) return;
-    const std::int64_t program =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(presented - keys_.started()).count();
-    today_samples_.push_back(program + today_ns);
-    landed_samples_.push_back(program + landed_ns);
+    bytes_ += out.size();
+    samples_.push_back(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(painted - keys_.started()).count());
   }
   Key ReadKey() override { return keys_.ReadKey(); }
   std::optional<Key> PollKey() override { return ReadKey(); }
@@ -150,22 +138,16 @@ class PairedTimingTerminal final : public Terminal {
   void Bell() override {}
   void Pause(int) override {}
 
-  std::vector<std::int64_t>& today_samples() { return today_samples_; }
-  std::vector<std::int64_t>& landed_samples() { return landed_samples_; }
-  std::size_t today_bytes() const { return today_bytes_; }
-  std::size_t landed_bytes() const { return landed_bytes_; }
+  std::vector<std::int64_t>& samples() { return samples_; }
+  std::size_t bytes() const { return bytes_; }
   std::size_t buffered() const { return buffer_.size(); }
 
  private:
   TimingTerminal<FramePainter> keys_;  // hands out the keys and notes their time
-  FramePainter today_ = TodaysPainter();
-  landed::FramePainter landed_;
+  FramePainter painter_ = TodaysPainter();
   std::string buffer_;
-  std::size_t presents_ = 0;
-  std::vector<std::int64_t> today_samples_;
-  std::vector<std::int64_t> landed_samples_;
-  std::size_t today_bytes_ = 0;
-  std::size_t landed_bytes_ = 0;
+  std::vector<std::int64_t> samples_;
+  std::size_t bytes_ = 0;
 };
 
 struct Latency {
@@ -191,12 +173,12 @@ Latency Summary(std::vector<std::int64_t>& samples, std::size_t bytes) {
 }
 
 void MeasureLatency(benchmark::State& state, const std::string& name, std::string_view road,
-                    std::string_view cycle, std::string_view measured, std::size_t cycles) {
+                    std::string_view cycle, std::string_view measured, std::size_t cycles,
+                    double p99_budget_us) {
   Latency today;
-  Latency landed;
   for (auto _ : state) {
     const auto begin = Clock::now();
-    PairedTimingTerminal terminal(road, cycle, measured, cycles);
+    LatencyTerminal terminal(road, cycle, measured, cycles);
     CalculatorRun run(terminal);
     try {
       RunProgram(run.session);
@@ -204,10 +186,9 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
     benchmark::DoNotOptimize(terminal.buffered());
-    today = Summary(terminal.today_samples(), terminal.today_bytes());
-    landed = Summary(terminal.landed_samples(), terminal.landed_bytes());
+    today = Summary(terminal.samples(), terminal.bytes());
   }
-  if (today.samples == 0 || landed.samples == 0) {
+  if (today.samples == 0) {
     state.SkipWithError("too few samples: the road does not reach its screen");
     return;
   }
@@ -215,26 +196,22 @@ void MeasureLatency(benchmark::State& state, const std::string& name, std::strin
   state.counters["p99_us"] = today.p99_us;
   state.counters["samples"] = static_cast<double>(today.samples);
   state.counters["bytes_per_key"] = today.bytes_per_key;
-  state.counters["landed_p99_us"] = landed.p99_us;
-  state.counters["landed_bytes_per_key"] = landed.bytes_per_key;
   Record("key to bytes, " + name + ", median", today.median_us, "us");
-  Record("key to bytes, " + name + ", median, landed painter", landed.median_us, "us");
-  Record("key to bytes, " + name + ", p99", today.p99_us, "us", landed.p99_us * kAllowedSlowdown);
-  Record("key to bytes, " + name + ", p99, landed painter", landed.p99_us, "us");
+  Record("key to bytes, " + name + ", p99", today.p99_us, "us", p99_budget_us);
   Record("key to bytes, " + name + ", bytes a key", today.bytes_per_key, "bytes");
-  Record("key to bytes, " + name + ", bytes a key, landed painter", landed.bytes_per_key, "bytes");
 }
 
 // A digit typed at method A's Tj prompt, then Backspace, over and over.
 void BM_KeyToBytes_TypedDigit(benchmark::State& state) {
-  MeasureLatency(state, "typed digit", "  1n 1n", "1\b", "+-", 60000);
+  MeasureLatency(state, "typed digit", "  1n 1n", "1\b", "+-", 60000, kTypedKeyP99Us);
 }
 BENCHMARK(BM_KeyToBytes_TypedDigit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Every key a full screen change: method menu, summary, method menu, main
 // menu, explanation prompt, summary, method menu ...
 void BM_KeyToBytes_ScreenChange(benchmark::State& state) {
-  MeasureLatency(state, "full screen change", "  1n ", "6 x1n ", "++++++", 10000);
+  MeasureLatency(state, "full screen change", "  1n ", "6 x1n ", "++++++", 10000,
+                 kScreenChangeP99Us);
 }
 BENCHMARK(BM_KeyToBytes_ScreenChange)
     ->UseManualTime()
@@ -262,17 +239,13 @@ void BM_StartUp(benchmark::State& state) {
   // The capabilities as read once, for the figure of the painter alone.
   const TerminalCaps xterm = ReadTerminalCaps("xterm-256color", false, false);
   std::vector<std::int64_t> today;
-  std::vector<std::int64_t> landed;
   std::vector<std::int64_t> alone;
   for (auto _ : state) {
-    // The three in turn, each first in turn, so that they meet the same load.
+    // The two in turn, so that they meet the same load.
     for (int run = 0; run < kRuns; ++run) {
-      for (int k = 0; k < 3; ++k) {
-        const int which = (run + k) % 3;
+      for (int k = 0; k < 2; ++k) {
         const auto begin = Clock::now();
-        if (which == 0) {
-          landed.push_back(StartUpOnce(landed::FramePainter(), begin));
-        } else if (which == 1) {
+        if ((run + k) % 2 == 0) {
           today.push_back(StartUpOnce(TodaysPainter(), begin));
         } else {
           FramePainter painter(CursorDialect::kDecscusr, xterm);
@@ -282,19 +255,14 @@ void BM_StartUp(benchmark::State& state) {
       }
     }
   }
-  for (auto* samples : {&today, &landed, &alone}) std::sort(samples->begin(), samples->end());
+  for (auto* samples : {&today, &alone}) std::sort(samples->begin(), samples->end());
   const double today_median = Percentile(today, 0.5) / 1000;
-  const double landed_median = Percentile(landed, 0.5) / 1000;
   state.counters["median_us"] = today_median;
-  state.counters["landed_median_us"] = landed_median;
   Record("start-up in process to the first screen's bytes, median", today_median, "us",
-         landed_median * kAllowedSlowdown);
-  Record("start-up in process, median, landed painter", landed_median, "us");
-  Record("start-up in process, p99", Percentile(today, 0.99) / 1000, "us",
-         Percentile(landed, 0.99) / 1000 * kAllowedSlowdown);
-  Record("start-up in process, p99, landed painter", Percentile(landed, 0.99) / 1000, "us");
+         kStartUpMedianUs);
+  Record("start-up in process, p99", Percentile(today, 0.99) / 1000, "us", kStartUpP99Us);
   Record("start-up in process, median, without the terminfo read", Percentile(alone, 0.5) / 1000,
-         "us", landed_median * kAllowedSlowdown);
+         "us", kStartUpMedianUs);
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
