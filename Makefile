@@ -35,7 +35,7 @@ ESLINT = tests/web/node_modules/.bin/eslint --config tests/web/eslint.config.js 
 
 .PHONY: run test build tools bench fuzz clang asan install clean
 .PHONY: all program help package format format-check tools-run tools-package tools-format
-.PHONY: web serve-web test-web bench-web bench-sizing
+.PHONY: web serve-web test-web bench-web bench-sizing bench-quick
 
 all: program
 
@@ -90,6 +90,16 @@ bench:
 	cmake -S . -B build-bench -G "$$($(GENERATOR) build-bench)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-bench -j $(JOBS)
 	cmake --build build-bench --target run-benchmarks
+
+# The benchmarks built, and those whose figures are bytes or the sizing
+# engine's run once each, with their targets (CI runs this): the timing
+# figures want a quiet machine (make bench).
+bench-quick:
+	@./tools/ensure-tools.sh --bench
+	cmake -S . -B build-bench -G "$$($(GENERATOR) build-bench)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
+	cmake --build build-bench -j $(JOBS)
+	./build-bench/bench/heatsink_bench --benchmark_filter='BM_TypedKeys|BM_Session|BM_FixturePairs'
+	./build-bench/bench/sizing_bench --benchmark_min_time=0.05
 
 # The sizing engine's figures alone: one rating, whole-grid searches.
 bench-sizing:
@@ -173,6 +183,7 @@ help:
 	@echo "make asan          the tests under AddressSanitizer and UBSan"
 	@echo "make bench         benchmarks with their targets"
 	@echo "make bench-sizing  the sizing engine's figures alone (rating, search)"
+	@echo "make bench-quick   the benchmarks built; their byte and sizing figures run once"
 	@echo "make fuzz          libFuzzer targets (clang), FUZZ_SECONDS each"
 	@echo "make clang         everything built with clang"
 	@echo "make package       Debian package in $(PACKAGE_BUILD)/"
