@@ -18,42 +18,23 @@ ncurses's own choice and harmless inside the window).
 
 Usage: check_paint.py --term=TERM FRAMES STREAM..."""
 import curses
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import screen_tables  # noqa: E402
 
 BLANKS = {0x00, 0x20, 0xFF}
 # The PC colours by their own values, and the xterm 256-colour entries (from
 # 16 up) nearest to them: a stream may give them so (SGR 38;2 / 38;5).
-PC_RGB = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
-          (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
-          (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
-
-
-def xterm256(n):
-    if n >= 232:
-        return (8 + 10 * (n - 232),) * 3
-    levels = [0, 95, 135, 175, 215, 255]
-    n -= 16
-    return (levels[n // 36], levels[n // 6 % 6], levels[n % 6])
-
-
-def nearest256(rgb):
-    return min(range(16, 256), key=lambda n: (sum((a - b) ** 2 for a, b in zip(xterm256(n), rgb)), n))
-
-
+PC_RGB = screen_tables.pc_rgb()
+xterm256 = screen_tables.xterm256
+nearest256 = screen_tables.nearest256
 PC_OF_256 = {nearest256(rgb): pc for pc, rgb in enumerate(PC_RGB)}
-ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+ANSI_TO_PC = screen_tables.ansi_of_pc()
 CSI = re.compile(r"\x1b\[([?>]?)([0-9;:]*)( ?)([@A-Za-z`])")
-
-
-def cp437_table():
-    table = list(bytes(range(256)).decode("cp437"))
-    # The console's own glyphs for the control codes and 127 (as kCp437Utf8).
-    controls = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-    for i, ch in enumerate(controls):
-        table[i] = ch
-    table[127] = "⌂"
-    return table
+cp437_table = screen_tables.glyphs
 
 
 def read_frames(path):

@@ -19,7 +19,7 @@ units (y up from the baseline), empty where the page draws the glyph itself
 import os
 import sys
 
-import cp437_table
+import screen_tables
 from fontTools.pens.basePen import BasePen
 from fontTools.ttLib import TTFont
 
@@ -82,7 +82,7 @@ class RelativePathPen(BasePen):
 def cp437_glyphs():
     """The 256 glyphs of the program's own code page table, in code order."""
     try:
-        return cp437_table.glyphs()
+        return screen_tables.glyphs()
     except ValueError as e:
         sys.exit(str(e))
 

@@ -71,16 +71,12 @@ std::string_view ShapeSequence(CursorDialect dialect, CursorShape shape) {
   return shape == CursorShape::Underline ? "\x1b[3 q" : "\x1b[1 q";
 }
 
-// The PC palette orders its colours blue-green-red, ANSI red-green-blue:
-// colour 1 is blue in one and red in the other.
-constexpr std::array<int, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // Bright foregrounds use 90-97, not bold, which some terminals draw thicker.
 int ForegroundCode(int fg) {
-  return fg < 8 ? 30 + kAnsiColour[static_cast<std::size_t>(fg)]
-                : 90 + kAnsiColour[static_cast<std::size_t>(fg - 8)];
+  return fg < 8 ? 30 + kAnsiOfPc[static_cast<std::size_t>(fg)]
+                : 90 + kAnsiOfPc[static_cast<std::size_t>(fg - 8)];
 }
-int BackgroundCode(int bg) { return 40 + kAnsiColour[static_cast<std::size_t>(bg)]; }
+int BackgroundCode(int bg) { return 40 + kAnsiOfPc[static_cast<std::size_t>(bg)]; }
 
 // The nearest xterm 256-colour entries of the PC colours, found once.
 const std::array<int, 16>& Nearest256() {

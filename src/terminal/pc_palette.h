@@ -15,6 +15,12 @@ struct Rgb {
   friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The ANSI colour number of each of the PC's first eight colours: the PC
+// orders them blue-green-red, ANSI red-green-blue, so colour 1 is blue in
+// one and red in the other (and the bright eight are these plus 8). The map
+// is its own inverse: it also gives the PC colour of an ANSI number.
+inline constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // By PC colour number, as the web edition paints them.
 inline constexpr std::array<Rgb, 16> kPcPalette = {{
     {0x00, 0x00, 0x00},

@@ -13,10 +13,10 @@ performance.mark('heatsink:script-start');
   const COLS = 80;
   const BLINK_MS = 267; // the PC's text blink: about 1.9 on-off cycles a second
 
-  // The 16 PC text colours, in the PC's own order (1 is blue, 4 red).
-  const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa',
-    '#aa5500', '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555',
-    '#ff55ff', '#ffff55', '#ffffff'];
+  // The 16 PC text colours, in the PC's own order (1 is blue, 4 red), as CSS
+  // colours: the program's own table (terminal/pc_palette.h), taken once it
+  // runs.
+  let PALETTE = null;
 
   const shown = new Uint8Array(ROWS * COLS * 2); // what the canvas shows: code, colours
   const cursor = { row: 1, col: 1, shape: 0 };
@@ -446,6 +446,9 @@ performance.mark('heatsink:script-start');
     // read after this script.
     Module.heatsinkFiles = HeatsinkFiles;
     glyphs = UTF8ToString(Module._heatsink_glyph_table()).split('\n').slice(0, 256);
+    const rgb = Module._heatsink_palette();
+    PALETTE = Array.from({ length: 16 }, (_, i) => '#' + Array.from(HEAPU8.subarray(rgb + 3 * i, rgb + 3 * i + 3),
+      (v) => v.toString(16).padStart(2, '0')).join(''));
     const outlines = Module._heatsink_glyph_outlines();
     HeatsinkGlyphs.outlines(new TextDecoder().decode(
       HEAPU8.subarray(outlines, outlines + Module._heatsink_glyph_outlines_size())));

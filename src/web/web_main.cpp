@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "console/cp437.h"
 #include "selector/selector_program.h"
 #include "shell/program.h"
+#include "terminal/pc_palette.h"
 #include "web/web_file_store.h"
 #include "web/web_terminal.h"
 
@@ -84,6 +86,19 @@ extern "C" {
 // feed, so the page draws text from the very table the terminal edition
 // writes (taken in one call at start-up).
 EMSCRIPTEN_KEEPALIVE const char* heatsink_glyph_table() { return kGlyphTable.data(); }
+
+// The PC's sixteen colours, three bytes (red, green, blue) each, so that the
+// page paints the very colours the terminal edition sends.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* heatsink_palette() {
+  static constexpr auto kBytes = [] {
+    std::array<std::uint8_t, 3 * heatsink::kPcPalette.size()> bytes{};
+    std::size_t at = 0;
+    for (const heatsink::Rgb& rgb : heatsink::kPcPalette)
+      for (const std::uint8_t part : {rgb.r, rgb.g, rgb.b}) bytes[at++] = part;
+    return bytes;
+  }();
+  return kBytes.data();
+}
 
 // The outlines the page fills for the glyphs it does not draw as lines and
 // blocks (the format is glyph_outlines.txt's), and their length: the page

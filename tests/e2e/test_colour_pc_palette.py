@@ -9,31 +9,22 @@ closing cells erased in the background in force (EL) are left out by
 capture-pane, and their colour cannot be read back: those must be blanks in
 the model."""
 
+import os
 import re
+import sys
 import time
 
-import harness
-from harness import Pane
-from test_gnu_screen_colours import model_cells
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import harness  # noqa: E402
+import screen_tables  # noqa: E402
+from harness import Pane  # noqa: E402
+from test_gnu_screen_colours import model_cells  # noqa: E402
 
 BLANKS = {0x00, 0x20, 0xFF}
-PC_RGB = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
-          (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
-          (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+PC_RGB = screen_tables.pc_rgb()
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
-
-
-def xterm256(n):
-    """The RGB of an xterm 256-colour entry from 16 up."""
-    if n >= 232:
-        return (8 + 10 * (n - 232),) * 3
-    levels = [0, 95, 135, 175, 215, 255]
-    n -= 16
-    return (levels[n // 36], levels[n // 6 % 6], levels[n % 6])
-
-
-def nearest256(rgb):
-    return min(range(16, 256), key=lambda n: sum((a - b) ** 2 for a, b in zip(xterm256(n), rgb)))
+xterm256 = screen_tables.xterm256
+nearest256 = screen_tables.nearest256
 
 
 def shown_colours(pane):

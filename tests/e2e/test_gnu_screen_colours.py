@@ -21,16 +21,16 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-import cp437_table  # noqa: E402
 import harness  # noqa: E402
+import screen_tables  # noqa: E402
 from harness import Pane
 
-ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+ANSI_TO_PC = screen_tables.ansi_of_pc()
 BLANKS = {0x00, 0x20, 0xFF}
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
-TABLE = cp437_table.glyphs()
+TABLE = screen_tables.glyphs()
 
 
 def model_cells(keys):

@@ -67,10 +67,7 @@ class MiniTerminal {
 
  private:
   // ANSI black red green yellow blue magenta cyan white, as PC colours.
-  static int PcColour(int ansi) {
-    static constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kPc[ansi];
-  }
+  static int PcColour(int ansi) { return kAnsiOfPc[static_cast<std::size_t>(ansi)]; }
   Shown& At(int r, int c) { return cells_[static_cast<std::size_t>((r - 1) * cols_ + c - 1)]; }
   const Shown& At(int r, int c) const {
     return cells_[static_cast<std::size_t>((r - 1) * cols_ + c - 1)];

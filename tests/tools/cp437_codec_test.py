@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], 'tools'))
-import cp437_table  # noqa: E402
+import screen_tables  # noqa: E402
 
 # The PC's glyphs for codes 1-31 and 127 (Unicode's IBM graphics mapping).
 PC_GRAPHICS = {
@@ -26,7 +26,7 @@ BLANKS = {0x00: ' ', 0xFF: ' '}
 
 
 def main():
-    table = cp437_table.glyphs(os.path.join(sys.argv[1], 'src', 'console', 'cp437.h'))
+    table = screen_tables.glyphs(os.path.join(sys.argv[1], 'src', 'console', 'cp437.h'))
     codec = bytes(range(256)).decode('cp437')
     faults = []
     for code in range(256):
