@@ -287,9 +287,16 @@ const HeatsinkFiles = (() => {
     return b;
   }
 
+  // What the panel's rows show now: they are made again only when it
+  // changes, so that a row being clicked (or holding the focus) stays.
+  let shownList = null;
+
   function showList() {
     const body = document.getElementById('file-list');
     if (!body) return;
+    const shows = JSON.stringify(listed) + byKeyboard;
+    if (shows === shownList) return;
+    shownList = shows;
     body.textContent = '';
     for (const f of listed) {
       const tr = document.createElement('tr');
