@@ -78,16 +78,6 @@ int ForegroundCode(int fg) {
 }
 int BackgroundCode(int bg) { return 40 + kAnsiOfPc[static_cast<std::size_t>(bg)]; }
 
-// The nearest xterm 256-colour entries of the PC colours, found once.
-const std::array<int, 16>& Nearest256() {
-  static const std::array<int, 16> nearest = [] {
-    std::array<int, 16> table{};
-    for (int c = 0; c < 16; ++c) table[static_cast<std::size_t>(c)] = NearestXterm256(c);
-    return table;
-  }();
-  return nearest;
-}
-
 // The SGR numbers of a PC colour as foreground (base 38) or background (48).
 void AppendColour(std::string& out, ColourMode mode, int base, int colour) {
   switch (mode) {
@@ -97,7 +87,7 @@ void AppendColour(std::string& out, ColourMode mode, int base, int colour) {
     case ColourMode::kIndexed256:
       AppendNumber(out, base);
       out += ";5;";
-      AppendNumber(out, Nearest256()[static_cast<std::size_t>(colour)]);
+      AppendNumber(out, kNearestXterm256[static_cast<std::size_t>(colour)]);
       break;
     case ColourMode::kDirect: {
       const Rgb& rgb = kPcPalette[static_cast<std::size_t>(colour)];
