@@ -211,6 +211,26 @@ class Pane:
         self.send(" ")
         self.wait_for("Exit to main menu", row=16)
 
+    def form_a(self, values, first_row=None):
+        """From the method menu into form A without a file, and Tj, Ta, Pd,
+        RΘjc and RΘcs answered with values."""
+        self.send("1")
+        self.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
+        self.send("n")
+        self.answer_values(tuple(zip(("Tj", "Ta", "Pd", "RΘjc", "RΘcs"), values)),
+                           first_row=first_row)
+
+    def save_from_result(self, name, prompt="Enter a filename to SAVE"):
+        """From a form's change question through the result menu's S: the
+        name typed and the save done."""
+        self.send("n")
+        self.wait_for("SELECT:", row=22)
+        self.send("s")
+        self.wait_for(prompt, row=23)
+        self.send(name)
+        self.key("Enter")
+        self.wait_gone("Enter a filename to SAVE")
+
     def leave_from_result_menu(self):
         """From a result menu back through the method and main menus, and out
         with status 0."""

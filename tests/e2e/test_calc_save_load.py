@@ -14,19 +14,10 @@ def test_save_then_load_in_a_new_run(binary):
     try:
         with Pane(binary, cwd=work) as p:
             p.to_method_menu()
-            p.send("1")
-            p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
-            p.send("n")
-            p.answer_values((("Tj", "125"), ("Ta", "25"), ("Pd", "30"), ("RΘjc", "1.5"),
-                             ("RΘcs", ".5")), first_row=8)
+            p.form_a(("125", "25", "30", "1.5", ".5"), first_row=8)
             p.wait_for("Would you like to change any values? (Y/N)", row=20)
-            p.send("n")
-            p.wait_for("SELECT:", row=22)
-            p.send("s")
-            p.wait_for("Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')?", row=23)
-            p.send("MYCALC")
-            p.key("Enter")
-            p.wait_gone("Enter a filename to SAVE")
+            p.save_from_result("MYCALC",
+                               prompt="Enter a filename to SAVE (8 letters max. -ex.,'FORMULA1')?")
             rows = p.wait_for("SELECT:", row=22)
             assert rows[22].strip() == "" and rows[23].strip() == "", rows
             p.leave_from_result_menu()

@@ -107,19 +107,9 @@ def test_a_method_a_calculation_saved_then_loaded_lists_sinks_that_meet_it(binar
     try:
         with Pane(binary, cwd=work) as p:
             p.to_method_menu()
-            p.send("1")
-            p.wait_for("Do you have a file that you wish to load first (Y/N)", row=20)
-            p.send("n")
-            p.answer_values((("Tj", "125"), ("Ta", "40"), ("Pd", "30"), ("RΘjc", "1.5"),
-                             ("RΘcs", ".5")))
+            p.form_a(("125", "40", "30", "1.5", ".5"))
             p.wait_for("The maximum RΘsa value calculated is--> .83 °C/W")
-            p.send("n")
-            p.wait_for("SELECT:", row=22)
-            p.send("s")
-            p.wait_for("Enter a filename to SAVE", row=23)
-            p.send("POWER")
-            p.key("Enter")
-            p.wait_gone("Enter a filename to SAVE")
+            p.save_from_result("POWER")
             p.send("x")
             p.wait_for("Exit to main menu", row=16)
             p.send("x")
