@@ -107,7 +107,7 @@ void DrawAdvice(Console& console, const SelectorSession& session) {
 
 }  // namespace
 
-SelectorNext CandidateList(SelectorSession& session, int page, std::string_view notice) {
+SelectorNext CandidateList(SelectorSession& session, ListPage asked, std::string_view notice) {
   Console& console = session.console;
   if (!session.requirement) return GoTo(SelectorScreen::kForm);
   session.errors.SetErrorTrap();
@@ -127,13 +127,13 @@ SelectorNext CandidateList(SelectorSession& session, int page, std::string_view 
       const std::string key = console.ReadChoiceKey();
       if (key == "C") return GoTo(SelectorScreen::kForm);
       if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
-      if (key == "X") return GoTo(SelectorScreen::kExit, 0);
+      if (key == "X") return GoTo(SelectorScreen::kExit, ExitStatus{0});
     }
   }
 
   const std::vector<sizing::Candidate>& list = session.selection->candidates;
   const int pages = static_cast<int>((list.size() + kListPageSize - 1) / kListPageSize);
-  page = std::clamp(page, 0, std::max(pages - 1, 0));
+  const int page = std::clamp(asked.value, 0, std::max(pages - 1, 0));
   const int first = page * kListPageSize;
   const int shown = std::min(kListPageSize, static_cast<int>(list.size()) - first);
   console.SetColor(color::kText);
@@ -159,20 +159,20 @@ SelectorNext CandidateList(SelectorSession& session, int page, std::string_view 
     const std::string key = console.ReadChoiceKey();
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
       const int place = key[0] == '0' ? 9 : key[0] - '1';
-      if (place < shown) return GoTo(SelectorScreen::kCandidate, first + place);
+      if (place < shown) return GoTo(SelectorScreen::kCandidate, CandidateIndex{first + place});
       continue;
     }
-    if (key == "N" && page + 1 < pages) return GoTo(SelectorScreen::kList, page + 1);
-    if (key == "P" && page > 0) return GoTo(SelectorScreen::kList, page - 1);
+    if (key == "N" && page + 1 < pages) return GoTo(SelectorScreen::kList, ListPage{page + 1});
+    if (key == "P" && page > 0) return GoTo(SelectorScreen::kList, ListPage{page - 1});
     if (key == "R") {
       session.rank =
           session.rank == sizing::Rank::kVolume ? sizing::Rank::kMass : sizing::Rank::kVolume;
       session.selection.reset();
-      return GoTo(SelectorScreen::kList, 0);
+      return GoTo(SelectorScreen::kList, ListPage{0});
     }
     if (key == "C") return GoTo(SelectorScreen::kForm);
     if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
-    if (key == "X") return GoTo(SelectorScreen::kExit, 0);
+    if (key == "X") return GoTo(SelectorScreen::kExit, ExitStatus{0});
   }
 }
 

@@ -138,10 +138,11 @@ void SaveCandidate(SelectorSession& session, int index) {
 
 }  // namespace
 
-SelectorNext CandidatePage(SelectorSession& session, int index) {
+SelectorNext CandidatePage(SelectorSession& session, CandidateIndex candidate) {
+  const int index = candidate.value;
   if (!session.requirement || !session.selection || index < 0 ||
       index >= static_cast<int>(session.selection->candidates.size()))
-    return GoTo(SelectorScreen::kList, 0);
+    return GoTo(SelectorScreen::kList, ListPage{0});
   session.errors.SetErrorTrap();
   DrawPage(session, index);
   Console& console = session.console;
@@ -152,9 +153,9 @@ SelectorNext CandidatePage(SelectorSession& session, int index) {
       PageKeys(console);  // back under the notice
       continue;
     }
-    if (key == "L") return GoTo(SelectorScreen::kList, index / kListPageSize);
+    if (key == "L") return GoTo(SelectorScreen::kList, ListPage{index / kListPageSize});
     if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
-    if (key == "X") return GoTo(SelectorScreen::kExit, 0);
+    if (key == "X") return GoTo(SelectorScreen::kExit, ExitStatus{0});
   }
 }
 

@@ -24,8 +24,10 @@ SelectorNext RunSelectorScreen(SelectorSession& session, const SelectorNext& nex
   switch (next.id) {
     case SelectorScreen::kTitle: return TitleScreen(session);
     case SelectorScreen::kForm: return RequirementForm(session, next.text);
-    case SelectorScreen::kList: return CandidateList(session, next.arg, next.text);
-    case SelectorScreen::kCandidate: return CandidatePage(session, next.arg);
+    case SelectorScreen::kList:
+      return CandidateList(session, next.Payload<ListPage>().value_or(ListPage{}), next.text);
+    case SelectorScreen::kCandidate:
+      return CandidatePage(session, next.Payload<CandidateIndex>().value_or(CandidateIndex{}));
     case SelectorScreen::kExit:
     case SelectorScreen::kBackToCalculator: break;
   }
@@ -35,7 +37,8 @@ SelectorNext RunSelectorScreen(SelectorSession& session, const SelectorNext& nex
 SelectorEnding RunSelectorScreens(SelectorSession& session, SelectorNext first) {
   SelectorNext next = std::move(first);
   for (;;) {
-    if (next.id == SelectorScreen::kExit) return {SelectorEnding::Kind::kExit, next.arg};
+    if (next.id == SelectorScreen::kExit)
+      return {SelectorEnding::Kind::kExit, next.Payload<ExitStatus>().value_or(ExitStatus{}).value};
     if (next.id == SelectorScreen::kBackToCalculator)
       return {SelectorEnding::Kind::kBackToCalculator, 0};
     int fatal = -1;
@@ -52,7 +55,8 @@ SelectorEnding RunSelectorScreens(SelectorSession& session, SelectorNext first) 
     // No screen of selector sets a screen handler, so an error no trap
     // takes ends the program, as the calculator's report does.
     if (fatal >= 0)
-      next = GoTo(SelectorScreen::kExit, FatalErrorReport(session.console, fatal, where));
+      next =
+          GoTo(SelectorScreen::kExit, ExitStatus{FatalErrorReport(session.console, fatal, where)});
   }
 }
 

@@ -14,9 +14,9 @@ SelectorNext TitleScreen(SelectorSession& session);
 SelectorNext RequirementForm(SelectorSession& session, std::string_view notice);
 // The ranked candidates, ten to a page, or the closest and what stops them;
 // a notice for row 24 when one is given (a way back that did not start).
-SelectorNext CandidateList(SelectorSession& session, int page, std::string_view notice = {});
+SelectorNext CandidateList(SelectorSession& session, ListPage page, std::string_view notice = {});
 // One candidate: its figures, its profile, RΘsa against air speed, a save.
-SelectorNext CandidatePage(SelectorSession& session, int index);
+SelectorNext CandidatePage(SelectorSession& session, CandidateIndex index);
 
 // Rows of the list and the page that the keys of both share.
 inline constexpr int kNoticeRow = 24;

@@ -5,11 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "console/console.h"
 #include "console/error_state.h"
 #include "console/file_store.h"
 #include "console/value_prompt.h"
+#include "flow/next_screen.h"
 #include "sizing/search.h"
 #include "sizing/sizing_types.h"
 
@@ -18,19 +20,43 @@ namespace heatsink::selector {
 enum class SelectorScreen {
   kTitle,
   kForm,              // text: a notice for row 24 (a failed load)
-  kList,              // arg: the page, from 0
-  kCandidate,         // arg: the candidate's place in the list, from 0
-  kExit,              // arg: exit status
+  kList,              // ListPage; text: a notice for row 24
+  kCandidate,         // CandidateIndex
+  kExit,              // ExitStatus
   kBackToCalculator,  // selector ends and heatsink starts in its place
 };
 
-struct SelectorNext {
-  SelectorScreen id = SelectorScreen::kTitle;
-  int arg = 0;
-  std::string text;
+// A page of the candidate list, from 0.
+struct ListPage {
+  int value = 0;
 };
 
-inline SelectorNext GoTo(SelectorScreen id, int arg = 0) { return SelectorNext{id, arg, {}}; }
+// A candidate's place in the whole list (not on its page), from 0.
+struct CandidateIndex {
+  int value = 0;
+};
+
+// What a screen is entered with; a screen entered without its payload takes
+// the first page, the first candidate or status 0. ExitStatus is the one the
+// calculator ends with.
+using SelectorPayload = std::variant<std::monostate, ListPage, CandidateIndex, ExitStatus>;
+
+struct SelectorNext {
+  SelectorScreen id = SelectorScreen::kTitle;
+  SelectorPayload payload;
+  std::string text;
+
+  // The payload when it is of type T, else nothing.
+  template <typename T>
+  std::optional<T> Payload() const {
+    if (const T* held = std::get_if<T>(&payload)) return *held;
+    return std::nullopt;
+  }
+};
+
+inline SelectorNext GoTo(SelectorScreen id, SelectorPayload payload = {}) {
+  return SelectorNext{id, payload, {}};
+}
 
 // The choices of the form's key menus, in the order they are offered.
 enum class CoolingChoice { kStillVertical = 1, kStillFinsUp, kForced };

@@ -239,7 +239,7 @@ SelectorNext RequirementForm(SelectorSession& session, std::string_view notice) 
   }
   session.requirement = RequirementOf(session.fields);
   session.selection.reset();
-  return GoTo(SelectorScreen::kList, 0);
+  return GoTo(SelectorScreen::kList, ListPage{0});
 }
 
 }  // namespace heatsink::selector

@@ -197,6 +197,25 @@ TEST_F(SelectorScreens, ACandidatesPageAndItsSave) {
   EXPECT_NE(record.find(" device=TO-220 "), std::string::npos) << record;
 }
 
+TEST_F(SelectorScreens, ACandidateOpensFromItsPlaceOnThePageAndLeadsBackToThatPage) {
+  const struct {
+    const char* keys;  // on the list: pages turned, then a place on the page
+    const char* title;
+    const char* first_on_list;  // after [L]ist
+  } cases[] = {
+      {"1", "CANDIDATE 1 OF 40", " 1 "},
+      {"N3", "CANDIDATE 13 OF 40", "11 "},
+      {"NN0", "CANDIDATE 30 OF 40", "21 "},
+  };
+  for (const auto& c : cases) {
+    const std::string keys = std::string(" N1.5\r30\r40\r1114\r\r\r\r\rN") + c.keys;
+    ScreenRun page(keys);
+    EXPECT_NE(page.Row(1).find(c.title), std::string::npos) << c.keys << ": " << page.Row(1);
+    ScreenRun back(keys + "L");
+    EXPECT_EQ(back.Row(5).substr(0, 3), c.first_on_list) << c.keys;
+  }
+}
+
 TEST_F(SelectorScreens, AWayBackThatDidNotStartSaysSoUnderTheList) {
   ScreenRun listed(" N1.5\r30\r40\r1114\r\r\r\rN");
   ASSERT_TRUE(listed.session.requirement);
