@@ -1,22 +1,68 @@
 #include "calc/result_menu.h"
 
 #include <string>
+#include <string_view>
 
 #include "calc/calc_file_actions.h"
 #include "calc/calc_screens.h"
 #include "calc/calc_variant.h"
 #include "calc/methods.h"
 #include "console/text_rows.h"
+#include "flow/menu_rows.h"
 
 namespace heatsink {
 namespace {
 
-constexpr std::string_view kMenuLine =
-    "[S] Save value [L] Load saved file [R] Restart Calculation [X] Exit [C]lear";
+// A-C: a good file starts a new pass; D: only this menu is drawn again.
+Next LoadFromMenu(Session& session, Method method) {
+  return LoadCalculation(session, method, Go(VariantOf(method).after_load, method));
+}
+
+Next RestartCalculation(Session&, Method method) { return Go(ScreenId::MethodForm, method); }
+
+Next ExitToMethodMenu(Session& session, Method method) {
+  const CalcVariant& variant = VariantOf(method);
+  if (variant.zeroed_on_exit != nullptr) session.calc.*variant.zeroed_on_exit = 0;
+  return Go(ScreenId::MethodMenu);
+}
+
+struct ResultMenuRow {
+  char key;
+  std::string_view shown;  // its piece of the menu line, the key in brackets
+  Next (*choose)(Session&, Method);
+};
+
+// One line, the pieces a blank apart; "[C]lear" keeps its key inside the word.
+constexpr ResultMenuRow kRows[] = {
+    {'S', "[S] Save value", SaveCalculation},
+    {'L', "[L] Load saved file", LoadFromMenu},
+    {'R', "[R] Restart Calculation", RestartCalculation},
+    {'X', "[X] Exit", ExitToMethodMenu},
+    {'C', "[C]lear", ClearValues},
+};
+
+// The text of a row must show the key the row is chosen with.
+constexpr bool EveryRowShowsItsKey() {
+  for (const ResultMenuRow& row : kRows) {
+    const char bracketed[] = {'[', row.key, ']'};
+    if (row.shown.find(std::string_view(bracketed, 3)) == std::string_view::npos) return false;
+  }
+  return true;
+}
+static_assert(EveryRowShowsItsKey());
+
+std::string MenuLine() {
+  std::string line;
+  for (const ResultMenuRow& row : kRows) {
+    if (!line.empty()) line += ' ';
+    line += row.shown;
+  }
+  return line;
+}
 
 void DrawResultMenu(Console& console) {
   BlankRow(console, kResultMenuRow);
-  console.CenterText(kMenuLine, kResultMenuRow);
+  console.CenterText(MenuLine(), kResultMenuRow);
   console.MoveCursor(kSelectRow, 32);
   console.PrintLine("SELECT:");
 }
@@ -29,19 +75,7 @@ void ShowNotice(Console& console, const std::string& notice) {
 }
 
 Next ResultMenuChoice(Session& session, Method method) {
-  const CalcVariant& variant = VariantOf(method);
-  for (;;) {
-    const std::string key = session.console.ReadChoiceKey();
-    if (key == "S") return SaveCalculation(session, method);
-    // A-C: a good file starts a new pass; D: only this menu is drawn again.
-    if (key == "L") return LoadCalculation(session, method, Go(variant.after_load, method));
-    if (key == "R") return Go(ScreenId::MethodForm, method);
-    if (key == "X") {
-      if (variant.zeroed_on_exit != nullptr) session.calc.*variant.zeroed_on_exit = 0;
-      return Go(ScreenId::MethodMenu);
-    }
-    if (key == "C") return ClearValues(session, method);
-  }
+  return ReadMenuChoice(session.console, kRows).choose(session, method);
 }
 
 }  // namespace
