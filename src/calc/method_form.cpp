@@ -11,6 +11,7 @@
 #include "console/number_format.h"
 #include "console/text_rows.h"
 #include "console/value_prompt.h"
+#include "flow/menu_rows.h"
 
 namespace heatsink {
 namespace {
@@ -157,11 +158,7 @@ Next MethodForm(Session& session, Method method) {
   console.MoveCursor(variant.change_prompt_row, 1);
   console.Print(layout.change_prompt);
 
-  for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key == "Y") return Go(ScreenId::MethodForm, method);
-    if (key == "N") return Go(ScreenId::ResultMenu, method);
-  }
+  return Go(ReadYesNo(console) ? ScreenId::MethodForm : ScreenId::ResultMenu, method);
 }
 
 bool FormAsksFor(Method method, CalcField field) {

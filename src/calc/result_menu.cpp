@@ -114,11 +114,8 @@ Next LoadFirstPrompt(Session& session, Method method) {
   session.calc.PreEntry = 1;
   console.MoveCursor(kResultMenuRow, 1);
   console.PrintLine("Do you have a file that you wish to load first (Y/N)");
-  for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key == "N") return ClearValues(session, method);
-    if (key == "Y") return LoadCalculation(session, method, Go(ScreenId::MethodForm, method));
-  }
+  if (ReadYesNo(console)) return LoadCalculation(session, method, Go(ScreenId::MethodForm, method));
+  return ClearValues(session, method);
 }
 
 }  // namespace heatsink

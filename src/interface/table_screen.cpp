@@ -8,6 +8,7 @@
 #include "console/cp437_text.h"
 #include "console/text_rows.h"
 #include "flow/labels.h"
+#include "flow/menu_rows.h"
 #include "interface/interface_screens.h"
 
 namespace heatsink {
@@ -175,14 +176,9 @@ Next InterfaceTableScreen(Session& session, CaseStyle case_style) {
   console.PrintNumber(rcs);
   console.Print("Is this correct (Y/N)");
 
-  for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key == "Y") {
-      session.entries.Rcs.field_value = rcs;
-      return Go(ScreenId::MethodMenu);
-    }
-    if (key == "N") return Go(ScreenId::InterfaceTableScreen, case_style);
-  }
+  if (!ReadYesNo(console)) return Go(ScreenId::InterfaceTableScreen, case_style);
+  session.entries.Rcs.field_value = rcs;
+  return Go(ScreenId::MethodMenu);
 }
 
 }  // namespace heatsink

@@ -12,6 +12,7 @@
 #include "console/text_rows.h"
 #include "console/value_prompt.h"
 #include "flow/maker_banner.h"
+#include "flow/menu_rows.h"
 #include "selector/candidate_figures.h"
 #include "selector/selector_screens.h"
 #include "sizing/materials.h"
@@ -78,11 +79,7 @@ bool AskYesNo(Console& console, std::string_view question, int row) {
   console.MoveCursor(row, 1);
   console.Print({{question, color::kText}, {" (Y/N)", color::kBlinkPrompt}});
   console.SetColor(color::kText);
-  for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key == "Y") return true;
-    if (key == "N") return false;
-  }
+  return ReadYesNo(console);
 }
 
 // A menu on its row; the row then shows the choice made.

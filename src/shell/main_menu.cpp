@@ -113,11 +113,7 @@ Next ExplanationPrompt(Session& session) {
   PrintLines(console, {"Would you like a full explanation of the equations used to determine the"});
   console.PrintLine({{"thermal performance ", color::kText}, {"(Y/N)", color::kBlinkPrompt}});
   console.SetColor(color::kText.WithBorder(Border::LightGrey));
-  for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key == "N") return Go(ScreenId::EquationSummary);
-    if (key == "Y") return Go(ScreenId::EquationTutorial);
-  }
+  return Go(ReadYesNo(console) ? ScreenId::EquationTutorial : ScreenId::EquationSummary);
 }
 
 }  // namespace heatsink
