@@ -194,7 +194,7 @@ void RecordListTime() {
       selector::SelectorSession session(console, files);
       session.requirement = c.need;
       try {
-        selector::CandidateList(session, 0);
+        selector::CandidateList(session, selector::ListPage{0});
       } catch (const FirstWaitTerminal::Presented&) {
       }
     });
