@@ -92,14 +92,16 @@ bench:
 	cmake --build build-bench --target run-benchmarks
 
 # The benchmarks built, and those whose figures are bytes or the sizing
-# engine's run once each, with their targets (CI runs this): the timing
-# figures want a quiet machine (make bench).
+# engine's run once each, with their targets (CI runs this); every stream
+# painted for the byte figures, ours and ncurses's, is played on the model
+# terminal. The timing figures want a quiet machine (make bench).
 bench-quick:
 	@./tools/ensure-tools.sh --bench
 	cmake -S . -B build-bench -G "$$($(GENERATOR) build-bench)" -DCMAKE_BUILD_TYPE=Release -DHEATSINK_BENCH=ON -DHEATSINK_TESTS=OFF $(WERROR)
 	cmake --build build-bench -j $(JOBS)
-	./build-bench/bench/heatsink_bench --benchmark_filter='BM_TypedKeys|BM_Session|BM_FixturePairs'
+	./build-bench/bench/heatsink_bench --benchmark_filter='BM_TypedKeys'
 	./build-bench/bench/sizing_bench --benchmark_min_time=0.05
+	cmake --build build-bench --target run-paint-checks
 
 # The sizing engine's figures alone: one rating, whole-grid searches.
 bench-sizing:

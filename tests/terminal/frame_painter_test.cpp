@@ -6,201 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "support/model_terminal.h"
 #include "support/test_support.h"
 #include "terminal/pc_palette.h"
 
 namespace heatsink {
 namespace {
 
-bool IsBlankCode(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
-
-// Just enough of a terminal to run what the painter sends: the sequences it
-// may use, erases in the current background or (without bce) in the
-// terminal's default one, a window that may be larger than 80x25, and a
-// failure for anything else, including a write that would wrap (at the
-// bottom right that scrolls a real window).
-class MiniTerminal {
- public:
-  struct Shown {
-    std::string glyph = "·";  // never written by the painter: a cell never painted
-    int fg = -1;              // -1: the terminal's default colour, never a cell colour of ours
-    int bg = -1;
-    bool blink = false;
-  };
-
-  explicit MiniTerminal(bool bce = true, int cols = 80, int rows = 25)
-      : bce_(bce), cols_(cols), rows_(rows), cells_(static_cast<std::size_t>(cols * rows)) {}
-
-  void Run(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) i = Step(bytes, i);
-  }
-
-  // Compares every cell (a blank by its background only) and checks that
-  // nothing outside the 80x25 area took a colour or text of ours.
-  void ExpectShows(const Screen& screen) const {
-    for (int r = 1; r <= rows_; ++r) {
-      for (int c = 1; c <= cols_; ++c) {
-        const Shown& shown = At(r, c);
-        if (r > Screen::kRows || c > Screen::kCols) {
-          ASSERT_TRUE(shown.bg == -1 && (shown.glyph == "·" || shown.glyph == " "))
-              << "outside the area: row " << r << " col " << c;
-          continue;
-        }
-        const Cell& cell = screen.At(r, c);
-        ASSERT_EQ(shown.bg, cell.attr.bg) << "row " << r << " col " << c;
-        if (IsBlankCode(cell.ch)) {
-          ASSERT_EQ(shown.glyph, " ") << "row " << r << " col " << c;
-          continue;
-        }
-        ASSERT_EQ(shown.glyph, kCp437Utf8[cell.ch]) << "row " << r << " col " << c;
-        ASSERT_EQ(shown.fg, cell.attr.fg) << "row " << r << " col " << c;
-        ASSERT_EQ(shown.blink, cell.attr.blink) << "row " << r << " col " << c;
-      }
-    }
-  }
-
-  int row = 1;
-  int col = 1;
-  bool visible = true;
-  int shape = 0;  // the DECSCUSR number last set
-
- private:
-  // ANSI black red green yellow blue magenta cyan white, as PC colours.
-  static int PcColour(int ansi) { return kAnsiOfPc[static_cast<std::size_t>(ansi)]; }
-  Shown& At(int r, int c) { return cells_[static_cast<std::size_t>((r - 1) * cols_ + c - 1)]; }
-  const Shown& At(int r, int c) const {
-    return cells_[static_cast<std::size_t>((r - 1) * cols_ + c - 1)];
-  }
-  void Erase(int r, int c) { At(r, c) = Shown{" ", -1, bce_ ? bg_ : -1, false}; }
-
-  std::size_t Step(std::string_view b, std::size_t i) {
-    const auto c = static_cast<unsigned char>(b[i]);
-    if (c == '\r' || c == '\n' || c == '\b') {
-      if (c == '\r') col = 1;
-      if (c == '\b') {
-        EXPECT_FALSE(pending_) << "BS in the pending-wrap state differs between terminals";
-        col = std::max(1, col - 1);
-      }
-      if (c == '\n') {
-        EXPECT_FALSE(pending_) << "LF in the pending-wrap state";
-        EXPECT_LT(row, rows_) << "LF on the last row scrolls";
-        ++row;
-      }
-      pending_ = false;
-      return i + 1;
-    }
-    if (c == 0x1b) return Sequence(b, i);
-    EXPECT_GE(c, 0x20) << "control byte " << int{c};
-    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    EXPECT_FALSE(pending_) << "a write at row " << row << " would wrap";
-    At(row, col) = {std::string(b.substr(i, length)), fg_, bg_, blink_};
-    if (col == cols_) {
-      pending_ = true;
-    } else {
-      ++col;
-    }
-    return i + length;
-  }
-
-  std::size_t Sequence(std::string_view b, std::size_t i) {
-    EXPECT_EQ(b[i + 1], '[');
-    std::size_t j = i + 2;
-    std::string params;
-    while (j < b.size() &&
-           ((b[j] >= '0' && b[j] <= '9') || b[j] == ';' || b[j] == '?' || b[j] == ' '))
-      params += b[j++];
-    const char final = b[j];
-    std::vector<int> numbers;
-    int n = -1;
-    for (char ch : params) {
-      if (ch >= '0' && ch <= '9') n = (n < 0 ? 0 : n * 10) + (ch - '0');
-      if (ch == ';') {
-        numbers.push_back(n);
-        n = -1;
-      }
-    }
-    numbers.push_back(n);
-    const int first = numbers[0];
-    const int count = first < 0 ? 1 : first;
-    if (final != 'm' && final != 'h' && final != 'l' && final != 'q' && final != 'X')
-      pending_ = false;
-    switch (final) {
-      case 'H':
-        row = first < 0 ? 1 : first;
-        col = numbers.size() > 1 ? numbers[1] : 1;
-        break;
-      case 'A': row -= count; break;
-      case 'B': row += count; break;
-      case 'C': col += count; break;
-      case 'D': col -= count; break;
-      case 'G': col = count; break;
-      case 'X':
-        for (int k = 0; k < count && col + k <= cols_; ++k) Erase(row, col + k);
-        break;
-      case 'K':
-        EXPECT_EQ(first, -1);
-        for (int k = col; k <= cols_; ++k) Erase(row, k);
-        break;
-      case 'J':
-        if (first == 2) {
-          EXPECT_EQ(bg_, -1) << "the window is cleared in a cell colour";
-          for (int r = 1; r <= rows_; ++r)
-            for (int k = 1; k <= cols_; ++k) Erase(r, k);
-        } else {
-          EXPECT_EQ(first, -1);
-          for (int k = col; k <= cols_; ++k) Erase(row, k);
-          for (int r = row + 1; r <= rows_; ++r)
-            for (int k = 1; k <= cols_; ++k) Erase(r, k);
-        }
-        break;
-      case 'm':
-        for (int p : numbers) {
-          if (p <= 0) {
-            fg_ = bg_ = -1;
-            blink_ = false;
-          } else if (p == 5 || p == 25) {
-            blink_ = p == 5;
-          } else if (p >= 30 && p <= 37) {
-            fg_ = PcColour(p - 30);
-          } else if (p >= 90 && p <= 97) {
-            fg_ = PcColour(p - 90) + 8;
-          } else if (p >= 40 && p <= 47) {
-            bg_ = PcColour(p - 40);
-          } else {
-            ADD_FAILURE() << "SGR " << p;
-          }
-        }
-        break;
-      case 'h':
-      case 'l':
-        EXPECT_EQ(params, "?25");
-        visible = final == 'h';
-        break;
-      case 'q':
-        EXPECT_EQ(params.back(), ' ');
-        shape = first;
-        break;
-      default: ADD_FAILURE() << "sequence ending in " << final;
-    }
-    EXPECT_TRUE(row >= 1 && row <= rows_ && col >= 1 && col <= cols_) << row << ";" << col;
-    return j + 1;
-  }
-
-  bool bce_;
-  int cols_;
-  int rows_;
-  std::vector<Shown> cells_;
-  int fg_ = -1;
-  int bg_ = -1;
-  bool blink_ = false;
-  bool pending_ = false;
-};
-
 const TerminalCaps kXterm{
     true, true, {}, ColourMode::kAnsi16, false};  // erases in the background, has ECH
 const TerminalCaps kNoBce{false, false, {}, ColourMode::kAnsi16, false};  // GNU screen by default
 const TerminalCaps kBceNoEch{true, false, {}, ColourMode::kAnsi16, false};
+
+// The model of a window of that size, erasing as a terminal with those
+// capabilities does.
+ModelTerminal Model(const TerminalCaps& caps = kXterm, int cols = 80, int rows = 25) {
+  return ModelTerminal({cols, rows, caps.erases_in_background});
+}
+
+// Plays the bytes on the model; then it must show the screen.
+testing::AssertionResult Shows(ModelTerminal& terminal, std::string_view bytes,
+                               const Screen& screen) {
+  if (!terminal.Play(bytes)) return testing::AssertionFailure() << terminal.fault();
+  if (const std::string wrong = terminal.Mismatch(screen); !wrong.empty())
+    return testing::AssertionFailure() << wrong;
+  return testing::AssertionSuccess();
+}
 
 Screen Filled(Attr attr) {
   Screen screen;
@@ -237,10 +68,9 @@ TEST(FramePainterTest, FirstFrameClearsThenPaintsEveryCell) {
     const std::string bytes = painter.Paint(screen, CursorShape::Hidden);
     EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << c.cols;
     EXPECT_LT(bytes.size(), c.most) << c.cols;
-    MiniTerminal terminal(c.caps.erases_in_background, c.cols, c.rows);
-    terminal.Run(bytes);
-    terminal.ExpectShows(screen);
-    EXPECT_FALSE(terminal.visible);
+    ModelTerminal terminal = Model(c.caps, c.cols, c.rows);
+    EXPECT_TRUE(Shows(terminal, bytes, screen)) << c.cols;
+    EXPECT_FALSE(terminal.cursor_visible());
   }
 }
 
@@ -459,15 +289,13 @@ TEST(FramePainterTest, ErasesOnlyWhereTheTerminalErasesInTheBackground) {
   for (const Case& c : cases) {
     Screen screen = Filled({15, 4, false});
     FramePainter painter = Painter(c.caps, c.cols, c.rows);
-    MiniTerminal terminal(c.caps.erases_in_background, c.cols, c.rows);
-    terminal.Run(painter.Paint(screen, CursorShape::Hidden));
+    ModelTerminal terminal = Model(c.caps, c.cols, c.rows);
+    ASSERT_TRUE(terminal.Play(painter.Paint(screen, CursorShape::Hidden))) << terminal.fault();
     for (int i = c.from; i <= c.to; ++i)
       screen.Set(c.row + (i - 1) / 80, (i - 1) % 80 + 1, {' ', {15, 7, false}});
     const std::string bytes = painter.Paint(screen, CursorShape::Hidden);
     EXPECT_EQ(bytes, c.expected) << c.what;
-    terminal.Run(bytes);
-    SCOPED_TRACE(c.what);
-    terminal.ExpectShows(screen);
+    EXPECT_TRUE(Shows(terminal, bytes, screen)) << c.what;
   }
 }
 
@@ -481,11 +309,10 @@ TEST(FramePainterTest, ANewScreenMayStartWithAnErase) {
   black.PutText("Hello", {15, 0, false});
   for (const TerminalCaps& caps : {kXterm, kNoBce}) {
     FramePainter painter = Painter(caps);
-    MiniTerminal terminal(caps.erases_in_background);
-    terminal.Run(painter.Paint(grey, CursorShape::Hidden));
+    ModelTerminal terminal = Model(caps);
+    ASSERT_TRUE(terminal.Play(painter.Paint(grey, CursorShape::Hidden))) << terminal.fault();
     const std::string bytes = painter.Paint(black, CursorShape::Hidden);
-    terminal.Run(bytes);
-    terminal.ExpectShows(black);
+    EXPECT_TRUE(Shows(terminal, bytes, black));
     if (caps.erases_in_background) {
       EXPECT_EQ(bytes, "\x1b[H\x1b[97;40m\x1b[J\n\n\x1b[9CHello");
     } else {
@@ -528,14 +355,13 @@ TEST(FramePainterTest, InvalidateRepaintsEverything) {
   painter.Invalidate();
   const std::string bytes = painter.Paint(screen, CursorShape::Underline);
   EXPECT_EQ(bytes.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  MiniTerminal terminal(false);
-  terminal.Run(bytes);
-  terminal.ExpectShows(screen);
+  ModelTerminal terminal = Model(kNoBce);
+  EXPECT_TRUE(Shows(terminal, bytes, screen));
   // The shape is set again: the terminal may have been reset meanwhile.
-  EXPECT_EQ(terminal.shape, 3);
-  EXPECT_TRUE(terminal.visible);
-  EXPECT_EQ(terminal.row, 1);
-  EXPECT_EQ(terminal.col, 1);
+  EXPECT_EQ(terminal.cursor_shape(), 3);
+  EXPECT_TRUE(terminal.cursor_visible());
+  EXPECT_EQ(terminal.row(), 1);
+  EXPECT_EQ(terminal.col(), 1);
 }
 
 // The program's own screen after a key road from the method menu.
@@ -570,11 +396,10 @@ TEST(FramePainterTest, AFrameCostsNoMoreThanItsChangesOrAnEraseAlone) {
     const Screen before = ProgramScreen(pair.before);
     const Screen after = ProgramScreen(pair.after);
     FramePainter painter = Painter();
-    MiniTerminal terminal;
-    terminal.Run(painter.Paint(before, CursorShape::Hidden));
+    ModelTerminal terminal = Model();
+    ASSERT_TRUE(terminal.Play(painter.Paint(before, CursorShape::Hidden))) << terminal.fault();
     const std::string bytes = painter.Paint(after, CursorShape::Hidden);
-    terminal.Run(bytes);
-    terminal.ExpectShows(after);
+    EXPECT_TRUE(Shows(terminal, bytes, after));
 
     FramePainter edits_only = Painter(kXterm, 80, 26);
     edits_only.Paint(before, CursorShape::Hidden);
@@ -624,7 +449,7 @@ TEST(FramePainterTest, DiffsOfRandomFramesShowTheModel) {
     };
     Screen screen = Filled(random_attr());
     FramePainter painter = Painter(t.caps, t.cols, t.rows);
-    MiniTerminal terminal(t.caps.erases_in_background, t.cols, t.rows);
+    ModelTerminal terminal = Model(t.caps, t.cols, t.rows);
     for (int frame = 0; frame < 300; ++frame) {
       const int kind = pick(0, 4);
       if (kind == 0) {
@@ -647,14 +472,12 @@ TEST(FramePainterTest, DiffsOfRandomFramesShowTheModel) {
         screen.MoveToPendingWrap(pick(1, 25));
       }
       const auto shape = static_cast<CursorShape>(pick(0, 2));
-      terminal.Run(painter.Paint(screen, shape));
-      SCOPED_TRACE(frame);
-      terminal.ExpectShows(screen);
-      ASSERT_EQ(terminal.visible, shape != CursorShape::Hidden);
+      ASSERT_TRUE(Shows(terminal, painter.Paint(screen, shape), screen)) << "frame " << frame;
+      ASSERT_EQ(terminal.cursor_visible(), shape != CursorShape::Hidden);
       if (shape != CursorShape::Hidden) {
-        ASSERT_EQ(terminal.row, screen.Row());
-        ASSERT_EQ(terminal.col, std::min(screen.Col(), 80));
-        ASSERT_EQ(terminal.shape, shape == CursorShape::Underline ? 3 : 1);
+        ASSERT_EQ(terminal.row(), screen.Row());
+        ASSERT_EQ(terminal.col(), std::min(screen.Col(), 80));
+        ASSERT_EQ(terminal.cursor_shape(), shape == CursorShape::Underline ? 3 : 1);
       }
       if (frame == 150) painter.Invalidate();
     }
