@@ -585,113 +585,108 @@ void FramePainter::BeginFrame(bool whole_erase, std::string& out) {
 }
 
 void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::string& out) {
-  // Nothing of what the window shows is known after Invalidate: then the
-  // whole of it is erased, in the background the least lengths favour.
-  const bool known = valid_;
-  int first_row = 1;
-  int last_row = 1;
-  const PaintState start{shown_, changes_, visible_, shape_, cursor_colour_};
-  std::string best;
-  PaintState best_state;
-  bool best_is_current = false;
-  int changed = 0;
-  if (known) {
-    if ((changed = FindChanges(screen)) == 0) {
-      Finish(screen, cursor, out);
-      return;
-    }
-    while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
-    for (int r = first_row; r <= Screen::kRows; ++r)
-      if (changes_[static_cast<std::size_t>(r - 1)].count > 0) last_row = r;
-  } else {
-    changes_.fill(RowChanges{});
+  if (!valid_) {
+    PaintFirstFrame(screen, cursor, out);
+    return;
   }
-  const std::array<RowChanges, Screen::kRows> found = changes_;
-  // A few changes are painted at once: any erase repaints at least the
-  // glyphs of the last changed row and below, and where the changes cost no
-  // more than that, no erase is looked at.
-  bool edited = false;
-  if (known && changed < kFewChanges) {
-    PaintChanges(screen, 1, Screen::kRows + 1, best);
-    Finish(screen, cursor, best);
-    edited = true;
-    best_is_current = true;
-    int glyph_bytes = kEraseBytes;
-    for (int i = static_cast<int>(Index(last_row, 1)); i < kCells; ++i) {
-      const std::uint8_t ch = screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1).ch;
-      if (!IsBlank(ch)) glyph_bytes += static_cast<int>(glyphs_.Bytes(ch).size());
-    }
-    if (best.size() <= static_cast<std::size_t>(glyph_bytes)) {
-      out += best;
-      return;
-    }
-    best_state = PaintState{shown_, found, visible_, shape_, cursor_colour_};
-    best_is_current = false;
-    shown_ = start.shown;  // the floors are found against what was shown
-    visible_ = start.visible;
-    shape_ = start.shape;
-    cursor_colour_ = start.cursor_colour;
-    changes_ = found;
-  }
-  if (!known) {
-    // A first frame has no other way than an erase of the whole window: in
-    // the background of most blanks, with no least lengths to find.
-    std::array<int, 8> blanks{};
-    for (int row = 1; row <= Screen::kRows; ++row) {
-      RowFloor& floor = floors_[static_cast<std::size_t>(row - 1)];
-      floor.blanks_in.fill(0);
-      for (int col = 1; col <= Screen::kCols; ++col) {
-        const Cell& cell = screen.At(row, col);
-        if (IsBlank(cell.ch)) ++floor.blanks_in[cell.attr.bg];
-      }
-      for (std::size_t b = 0; b < 8; ++b) blanks[b] += floor.blanks_in[b];
-    }
-    const auto bg =
-        static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
-    PaintAfterErase(screen, 1, bg, out);
+  const int changed = FindChanges(screen);
+  if (changed == 0) {
     Finish(screen, cursor, out);
     return;
   }
-  const std::uint8_t backgrounds = FindFloors(screen, first_row);
+  int first_row = 1;
+  while (changes_[static_cast<std::size_t>(first_row - 1)].count == 0) ++first_row;
+  int last_row = first_row;
+  for (int r = first_row; r <= Screen::kRows; ++r)
+    if (changes_[static_cast<std::size_t>(r - 1)].count > 0) last_row = r;
+  const PaintState start = State();
+  const RowChangeList found = changes_;
+  Best best;
+  // A few changes are painted at once: any erase repaints at least the
+  // glyphs of the last changed row and below, and where the changes cost no
+  // more than that, no erase is looked at.
+  if (changed < kFewChanges) {
+    PaintChanges(screen, 1, Screen::kRows + 1, best.bytes);
+    Finish(screen, cursor, best.bytes);
+    if (best.bytes.size() <= static_cast<std::size_t>(ErasedGlyphBytes(screen, last_row))) {
+      out += best.bytes;
+      return;
+    }
+    best.state = State();
+    best.found = true;
+    Restore(start);  // the floors are found against what was shown
+    changes_ = found;
+  }
+  const Ways ways = FindWays(screen, start.shown, found, first_row, last_row, !best.found);
+  TryWays(screen, cursor, ways, start, found, best);
+  if (!best.current) Restore(best.state);
+  out += best.bytes;
+}
 
-  // The erases, each with the least it can cost. What is painted before row
-  // r: the changes above it, their least bytes and where they end.
-  struct Way {
-    int floor;
-    int row;
-    int bg;
-  };
-  std::array<Way, 1 + Screen::kRows * 8> ways{};
-  std::size_t count = 0;
-  using paint_floor::Span;
-  struct Before {
-    int bytes = 0;
-    int row = 0;
-    paint_floor::End end{};
-    const Span* last = nullptr;
-  };
-  std::array<Before, Screen::kRows + 2> before{};
-  Before edits{0, start.shown.row, {start.shown.col, -1}, nullptr};
+void FramePainter::PaintFirstFrame(const Screen& screen, CursorShape cursor, std::string& out) {
+  // Nothing of what the window shows is known: the whole of it is erased,
+  // in the background of most blanks, with no least lengths to find.
+  changes_.fill(RowChanges{});
+  std::array<int, 8> blanks{};
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    RowFloor& floor = floors_[static_cast<std::size_t>(row - 1)];
+    floor.blanks_in.fill(0);
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const Cell& cell = screen.At(row, col);
+      if (IsBlank(cell.ch)) ++floor.blanks_in[cell.attr.bg];
+    }
+    for (std::size_t b = 0; b < 8; ++b) blanks[b] += floor.blanks_in[b];
+  }
+  const auto bg = static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+  PaintAfterErase(screen, 1, bg, out);
+  Finish(screen, cursor, out);
+}
+
+int FramePainter::ErasedGlyphBytes(const Screen& screen, int row) const {
+  int bytes = kEraseBytes;
+  for (int i = static_cast<int>(Index(row, 1)); i < kCells; ++i) {
+    const std::uint8_t ch = screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1).ch;
+    if (!IsBlank(ch)) bytes += static_cast<int>(glyphs_.Bytes(ch).size());
+  }
+  return bytes;
+}
+
+FramePainter::Ways FramePainter::FindWays(const Screen& screen, const Shown& start,
+                                          const RowChangeList& found, int first_row, int last_row,
+                                          bool changes_alone) {
+  const std::uint8_t backgrounds = FindFloors(screen, first_row);
+  // What is painted before row r: the changes above it, their least bytes
+  // and where they end.
+  std::array<EditsAbove, Screen::kRows + 2> above{};
+  EditsAbove edits{0, start.row, {start.col, -1}, nullptr};
   for (int r = first_row; r <= last_row; ++r) {
-    before[static_cast<std::size_t>(r)] = edits;
-    const Span& span = floors_[static_cast<std::size_t>(r - 1)].edited;
+    above[static_cast<std::size_t>(r)] = edits;
+    const paint_floor::Span& span = floors_[static_cast<std::size_t>(r - 1)].edited;
     if (span.first == 0) continue;
     edits.bytes +=
         span.bytes + (edits.last ? paint_floor::Between(*edits.last, edits.row, span, r)
                                  : paint_floor::MoveFrom(edits.end, edits.row, r, span.first));
     edits = {edits.bytes, r, span.end, &span};
   }
-  // The changes alone (row 0), unless painted already.
-  if (known && !edited) ways[count++] = {edits.bytes, 0, 0};
+  Ways ways;
+  if (changes_alone) ways.list[ways.count++] = {edits.bytes, 0, 0};
+  AddErases(screen, above, found, first_row, last_row, backgrounds, ways);
+  OrderWays(ways, first_row);
+  return ways;
+}
+
+FramePainter::RepaintsBelow FramePainter::FindRepaintsBelow(int first_row,
+                                                            std::uint8_t backgrounds) const {
   // After an erase from row r in background b: from (r, 1) to the first
   // thing to paint, and everything below that is not blank in b.
-  std::array<std::array<int, 8>, Screen::kRows + 2> repainted_below{};
-  std::array<std::array<int, 8>, Screen::kRows + 2> blanks_below{};
+  using paint_floor::Span;
+  RepaintsBelow below_rows;
   std::array<int, 8> below{};
   std::array<int, 8> next_row{};
   std::array<const Span*, 8> next{};
   for (int r = Screen::kRows; r >= first_row; --r) {
     const RowFloor& floor = floors_[static_cast<std::size_t>(r - 1)];
+    const auto at = static_cast<std::size_t>(r);
     for (std::size_t b = 0; b < 8; ++b) {
       if ((backgrounds >> b & 1) == 0) continue;
       const Span& span = floor.repainted[b];
@@ -701,87 +696,90 @@ void FramePainter::PaintCheapest(const Screen& screen, CursorShape cursor, std::
         next[b] = &span;
         next_row[b] = r;
       }
-      repainted_below[static_cast<std::size_t>(r)][b] =
+      below_rows.bytes[at][b] =
           below[b] + (next[b] ? paint_floor::Move(r, 1, next_row[b], next[b]->first) : 0);
-      blanks_below[static_cast<std::size_t>(r)][b] =
-          blanks_below[static_cast<std::size_t>(r) + 1][b] + floor.blanks_in[b];
+      below_rows.blanks[at][b] = below_rows.blanks[at + 1][b] + floor.blanks_in[b];
     }
   }
+  return below_rows;
+}
+
+void FramePainter::AddErases(const Screen& screen,
+                             const std::array<EditsAbove, Screen::kRows + 2>& above,
+                             const RowChangeList& found, int first_row, int last_row,
+                             std::uint8_t backgrounds, Ways& ways) {
+  const RepaintsBelow below = FindRepaintsBelow(first_row, backgrounds);
   const int tail_start = TailStart(screen);
   const std::size_t tail_bg = screen.At(Screen::kRows, Screen::kCols).attr.bg;
-  for (int r = first_row; r <= (known ? last_row : 1); ++r) {
+  for (int r = first_row; r <= last_row; ++r) {
     const auto at = static_cast<std::size_t>(r);
     // An erase from an unchanged row would only repaint it.
-    if (known && found[at - 1].count == 0) continue;
-    const Before& above = before[at];
+    if (found[at - 1].count == 0) continue;
+    const EditsAbove& edits = above[at];
     const int to_erase =
-        above.bytes + paint_floor::MoveFrom(above.end, above.row, r, 1) + kEraseBytes;
+        edits.bytes + paint_floor::MoveFrom(edits.end, edits.row, r, 1) + kEraseBytes;
     const int at_cell = static_cast<int>(Index(r, 1));
     for (std::size_t b = 0; b < 8; ++b) {
-      if ((backgrounds >> b & 1) == 0 || (known && blanks_below[at][b] == 0)) continue;
+      if ((backgrounds >> b & 1) == 0 || below.blanks[at][b] == 0) continue;
       const int colour =
-          above.last ? paint_floor::ColourChange(above.last->last_attr, above.last->last_blank,
+          edits.last ? paint_floor::ColourChange(edits.last->last_attr, edits.last->last_blank,
                                                  Attr{7, static_cast<std::uint8_t>(b), false}, true)
                      : 0;
       // The screen's closing blanks, in another background, take an erase
       // (or a few spaces) of their own.
       const int tail = b == tail_bg ? 0 : std::min(kCells - std::max(tail_start, at_cell), 3);
-      ways[count++] = {to_erase + colour + repainted_below[at][b] + tail, r, static_cast<int>(b)};
+      ways.list[ways.count++] = {to_erase + colour + below.bytes[at][b] + tail, r,
+                                 static_cast<int>(b)};
     }
   }
-  std::stable_sort(ways.begin(), ways.begin() + static_cast<std::ptrdiff_t>(count),
-                   [](const Way& a, const Way& b) { return a.floor < b.floor; });
+}
+
+void FramePainter::OrderWays(Ways& ways, int first_row) {
   // The two every frame is held to come first, in the order of their
   // least lengths: the changes alone, and the likeliest erase from the first
-  // changed row; then the other erases while one may still be cheaper, up
-  // to a few. Each is painted unless its least length shows it cannot be
-  // the cheapest. On a first frame the likeliest erase alone.
-  const auto end = ways.begin() + static_cast<std::ptrdiff_t>(count);
-  auto held = std::stable_partition(ways.begin(), end, [](const Way& way) { return way.row == 0; });
+  // changed row; then the other erases, by their least lengths.
+  const auto by_floor = [](const Way& a, const Way& b) { return a.floor < b.floor; };
+  const auto begin = ways.list.begin();
+  const auto end = begin + static_cast<std::ptrdiff_t>(ways.count);
+  std::stable_sort(begin, end, by_floor);
+  auto held = std::stable_partition(begin, end, [](const Way& way) { return way.row == 0; });
   if (auto erase = std::find_if(held, end, [&](const Way& way) { return way.row == first_row; });
       erase != end)
     std::rotate(held, erase, erase + 1), ++held;
-  std::stable_sort(ways.begin(), held,
-                   [](const Way& a, const Way& b) { return a.floor < b.floor; });
-  const std::size_t held_to = static_cast<std::size_t>(held - ways.begin());
-  const std::size_t most =
-      known ? std::min(count, held_to + kMostOthersTried) : std::min<std::size_t>(count, 1);
-  bool have_best = edited;
+  std::stable_sort(begin, held, by_floor);
+  ways.held = static_cast<std::size_t>(held - begin);
+}
+
+void FramePainter::TryWays(const Screen& screen, CursorShape cursor, const Ways& ways,
+                           const PaintState& start, const RowChangeList& found, Best& best) {
+  // Each way is painted unless its least length shows it cannot be the
+  // cheapest; after the held ones, a few others while one may still be.
+  const std::size_t most = std::min(ways.count, ways.held + kMostOthersTried);
   for (std::size_t i = 0; i < most; ++i) {
-    const Way& way = ways[i];
-    if (have_best && static_cast<std::size_t>(way.floor) >= best.size()) {
-      if (i < held_to) continue;
+    const Way& way = ways.list[i];
+    if (best.found && static_cast<std::size_t>(way.floor) >= best.bytes.size()) {
+      if (i < ways.held) continue;
       break;
     }
-    shown_ = start.shown;
-    visible_ = start.visible;
-    shape_ = start.shape;
-    cursor_colour_ = start.cursor_colour;
+    Restore(start);
     changes_ = found;
     std::string bytes;
-    bytes.reserve(have_best ? best.size() : 2048);
+    bytes.reserve(best.found ? best.bytes.size() : 2048);
     if (way.row == 0) {
       PaintChanges(screen, 1, Screen::kRows + 1, bytes);
     } else {
       PaintAfterErase(screen, way.row, way.bg, bytes);
     }
     Finish(screen, cursor, bytes);
-    if (!have_best || bytes.size() < best.size()) {
-      best.swap(bytes);
-      have_best = true;
-      best_is_current = true;
-      if (i + 1 < most) best_state = PaintState{shown_, changes_, visible_, shape_, cursor_colour_};
+    if (!best.found || bytes.size() < best.bytes.size()) {
+      best.bytes.swap(bytes);
+      best.found = true;
+      best.current = true;
+      if (i + 1 < most) best.state = State();
     } else {
-      best_is_current = false;
+      best.current = false;
     }
   }
-  if (!best_is_current) {
-    shown_ = best_state.shown;
-    visible_ = best_state.visible;
-    shape_ = best_state.shape;
-    cursor_colour_ = best_state.cursor_colour;
-  }
-  out += best;
 }
 
 void FramePainter::Finish(const Screen& screen, CursorShape cursor, std::string& out) {

@@ -90,13 +90,55 @@ class FramePainter {
     std::array<std::uint8_t, 8> blanks_in{};  // blanks by background
   };
 
-  // Everything a way of painting changes: each way starts from a copy.
+  using RowChangeList = std::array<RowChanges, Screen::kRows>;
+
+  // Everything a way of painting changes but the changes found: each way
+  // starts from a copy.
   struct PaintState {
     Shown shown;
-    std::array<RowChanges, Screen::kRows> changes{};
     std::optional<bool> visible;
     std::optional<CursorShape> shape;
     std::optional<int> cursor_colour;
+  };
+  PaintState State() const { return {shown_, visible_, shape_, cursor_colour_}; }
+  void Restore(const PaintState& state) {
+    shown_ = state.shown;
+    visible_ = state.visible;
+    shape_ = state.shape;
+    cursor_colour_ = state.cursor_colour;
+  }
+
+  // A way to paint a frame: the changes alone (row 0), or an erase from
+  // `row` on in background `bg`; `floor` is the least it can cost.
+  struct Way {
+    int floor;
+    int row;
+    int bg;
+  };
+  struct Ways {
+    std::array<Way, 1 + Screen::kRows * 8> list{};
+    std::size_t count = 0;
+    std::size_t held = 0;  // the first `held` are tried whatever the others cost
+  };
+  // The changes above a row: their least bytes, and where they end.
+  struct EditsAbove {
+    int bytes = 0;
+    int row = 0;
+    paint_floor::End end{};
+    const paint_floor::Span* last = nullptr;
+  };
+  // By row, for each background: what an erase from that row repaints
+  // below at least, and the blanks it leaves.
+  struct RepaintsBelow {
+    std::array<std::array<int, 8>, Screen::kRows + 2> bytes{};
+    std::array<std::array<int, 8>, Screen::kRows + 2> blanks{};
+  };
+  // The shortest painting tried so far.
+  struct Best {
+    std::string bytes;
+    PaintState state;  // what it leaves, unless it was the last painted
+    bool found = false;
+    bool current = false;  // the painter is in the state it leaves
   };
 
   bool ErasesToRowEnd() const {
@@ -112,6 +154,24 @@ class FramePainter {
   // shortest: each is painted to the byte, tried in the order of its
   // least possible length until no untried one can be shorter.
   void PaintCheapest(const Screen& screen, CursorShape cursor, std::string& out);
+  // A frame after Invalidate: one erase of the whole window, then the cells.
+  void PaintFirstFrame(const Screen& screen, CursorShape cursor, std::string& out);
+  // What any erase from `row` on costs at least: itself and the glyphs it
+  // must write again.
+  int ErasedGlyphBytes(const Screen& screen, int row) const;
+  // The ways worth trying for the changes found (rows first_row..last_row),
+  // each with its least length, in the order they are to be tried.
+  Ways FindWays(const Screen& screen, const Shown& start, const RowChangeList& found, int first_row,
+                int last_row, bool changes_alone);
+  RepaintsBelow FindRepaintsBelow(int first_row, std::uint8_t backgrounds) const;
+  // An erase from each changed row, in each background an erase may pay in.
+  void AddErases(const Screen& screen, const std::array<EditsAbove, Screen::kRows + 2>& above,
+                 const RowChangeList& found, int first_row, int last_row, std::uint8_t backgrounds,
+                 Ways& ways);
+  static void OrderWays(Ways& ways, int first_row);
+  // Paints the ways in order, each from the start, keeping the shortest.
+  void TryWays(const Screen& screen, CursorShape cursor, const Ways& ways, const PaintState& start,
+               const RowChangeList& found, Best& best);
   // The cursor, after the cells: the end of every Paint.
   void Finish(const Screen& screen, CursorShape cursor, std::string& out);
   // Finds what looks different, row by row; returns how many cells.
@@ -164,7 +224,7 @@ class FramePainter {
   bool valid_ = false;
   bool painted_ = false;
   Shown shown_;
-  std::array<RowChanges, Screen::kRows> changes_{};
+  RowChangeList changes_{};
   std::array<RowFloor, Screen::kRows> floors_{};
   int tail_start_ = -1;  // -1: not found yet for this frame
   std::optional<bool> visible_;
