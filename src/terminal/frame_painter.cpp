@@ -260,45 +260,39 @@ void FramePainter::EmitAlongRow(std::string& out, const Screen& screen, int row,
 
 void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int col) {
   if (shown_.row == row && shown_.col == col) return;
+  EmitMove(out, screen, row, col, CheapestMove(screen, row, col));
+  shown_.row = row;
+  shown_.col = col;
+}
+
+FramePainter::Move FramePainter::CheapestMove(const Screen& screen, int row, int col) const {
   const int cup = 3 + (row != 1 || col != 1 ? Digits(row) : 0) + (col != 1 ? 1 + Digits(col) : 0);
-  // The vertical part: none, CUU/CUD, line ends (which end in column 1
-  // whatever the terminal does with a bare LF), or, where the bytes reach
-  // the terminal as written, bare LFs (down, in the same column). A line
-  // end is two bytes either way: CR LF, or an LF the system adds a CR to.
-  enum class Vertical { kCup, kNone, kUpDown, kLineEnds, kLineFeeds } vertical = Vertical::kCup;
-  Horizontal along{};
-  int best = cup;
+  Move best{Vertical::kCup, {}, cup};
+  const auto consider = [&best](Vertical vertical, int length, Horizontal along) {
+    if (length < best.length) best = {vertical, along, length};
+  };
   const int rows = row - shown_.row;
   if (shown_.row == row) {
     const Horizontal h = AlongRow(screen, row, shown_.col, col);
-    if (h.length < best) {
-      best = h.length;
-      vertical = Vertical::kNone;
-      along = h;
-    }
+    consider(Vertical::kNone, h.length, h);
   } else if (shown_.row != 0) {
     const Horizontal h = AlongRow(screen, row, shown_.col, col);
-    if (CsiLength(rows > 0 ? rows : -rows) + h.length < best) {
-      best = CsiLength(rows > 0 ? rows : -rows) + h.length;
-      vertical = Vertical::kUpDown;
-      along = h;
-    }
+    consider(Vertical::kUpDown, CsiLength(rows > 0 ? rows : -rows) + h.length, h);
     if (rows > 0 && rows <= 2) {
       const Horizontal from_start = AlongRow(screen, row, 1, col);
-      if (2 * rows + from_start.length < best) {
-        best = 2 * rows + from_start.length;
-        vertical = Vertical::kLineEnds;
-        along = from_start;
-      }
+      consider(Vertical::kLineEnds, 2 * rows + from_start.length, from_start);
     }
     // Not from the pending wrap: terminals differ in what an LF does there.
-    if (raw_output_ && rows > 0 && rows <= 2 && shown_.col != 0 && rows + h.length < best) {
-      best = rows + h.length;
-      vertical = Vertical::kLineFeeds;
-      along = h;
-    }
+    if (raw_output_ && rows > 0 && rows <= 2 && shown_.col != 0)
+      consider(Vertical::kLineFeeds, rows + h.length, h);
   }
-  switch (vertical) {
+  return best;
+}
+
+void FramePainter::EmitMove(std::string& out, const Screen& screen, int row, int col,
+                            const Move& move) const {
+  const int rows = row - shown_.row;
+  switch (move.vertical) {
     case Vertical::kCup:
       out += "\x1b[";
       if (row != 1 || col != 1) AppendNumber(out, row);
@@ -308,22 +302,20 @@ void FramePainter::MoveTo(std::string& out, const Screen& screen, int row, int c
       }
       out += 'H';
       break;
-    case Vertical::kNone: EmitAlongRow(out, screen, row, shown_.col, col, along); break;
+    case Vertical::kNone: EmitAlongRow(out, screen, row, shown_.col, col, move.along); break;
     case Vertical::kUpDown:
       AppendCsi(out, rows > 0 ? rows : -rows, rows > 0 ? 'B' : 'A');
-      EmitAlongRow(out, screen, row, shown_.col, col, along);
+      EmitAlongRow(out, screen, row, shown_.col, col, move.along);
       break;
     case Vertical::kLineEnds:
       for (int i = 0; i < rows; ++i) out += raw_output_ ? "\r\n" : "\n";
-      EmitAlongRow(out, screen, row, 1, col, along);
+      EmitAlongRow(out, screen, row, 1, col, move.along);
       break;
     case Vertical::kLineFeeds:
       out.append(static_cast<std::size_t>(rows), '\n');
-      EmitAlongRow(out, screen, row, shown_.col, col, along);
+      EmitAlongRow(out, screen, row, shown_.col, col, move.along);
       break;
   }
-  shown_.row = row;
-  shown_.col = col;
 }
 
 int FramePainter::EraseBlankRun(const Screen& screen, int row, int col, std::string& out,
@@ -417,56 +409,19 @@ int FramePainter::FindChanges(const Screen& screen) {
 }
 
 std::uint8_t FramePainter::FindFloors(const Screen& screen, int from_row) {
-  using paint_floor::Piece;
   using paint_floor::RowWalk;
   // The blanks that close the screen may go in one ED whatever their
   // number: they count for nothing.
   const int tail = TailStart(screen);
-  // Only an erase in a background of some blank may pay; with none, the
-  // last cell's.
-  std::uint8_t backgrounds =
-      static_cast<std::uint8_t>(1u << screen.At(Screen::kRows, Screen::kCols).attr.bg);
-  for (int i = static_cast<int>(Index(from_row, 1)); i < kCells; ++i) {
-    const Cell& cell = screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1);
-    if (IsBlank(cell.ch)) backgrounds = static_cast<std::uint8_t>(backgrounds | 1u << cell.attr.bg);
-  }
-  std::array<Piece, Screen::kCols> pieces;
+  const std::uint8_t backgrounds = ErasableBackgrounds(screen, from_row);
+  std::array<paint_floor::Piece, Screen::kCols> pieces;
   for (int row = from_row; row <= Screen::kRows; ++row) {
     RowFloor floor;
-    const int at = static_cast<int>(Index(row, 1));
-    const int end = std::clamp(tail - at, 0, Screen::kCols);
-    const Cell* want = &screen.At(row, 1);
-    const Cell* shown = &shown_.cells[Index(row, 1)];
+    const int end = std::clamp(tail - static_cast<int>(Index(row, 1)), 0, Screen::kCols);
     const bool changed = changes_[static_cast<std::size_t>(row - 1)].count > 0;
-    std::size_t count = 0;
-    // Pieces: runs of glyphs in one colour, runs of blanks in one background.
-    for (int col = 0; col < end;) {
-      Piece& piece = pieces[count++];
-      const Attr attr = want[col].attr;
-      piece = Piece{attr, col + 1, col + 1, 0, IsBlank(want[col].ch), 0, 0, 0, 0};
-      do {
-        const bool differs = changed && !LooksSame(want[col], shown[col]);
-        if (differs) {
-          if (piece.changed_first == 0) piece.changed_first = col + 1;
-          piece.changed_last = col + 1;
-          ++piece.changed_cells;
-        }
-        if (!piece.blank) {
-          const int bytes = static_cast<int>(glyphs_.Bytes(want[col].ch).size());
-          piece.bytes += bytes;
-          piece.changed_bytes += differs ? bytes : 0;
-        }
-        ++col;
-      } while (col < end && IsBlank(want[col].ch) == piece.blank &&
-               (piece.blank ? want[col].attr.bg == attr.bg : want[col].attr == attr));
-      piece.last = col;
-      if (piece.blank) {
-        piece.bytes = piece.changed_bytes = 1;
-        floor.blanks_in[attr.bg] =
-            static_cast<std::uint8_t>(floor.blanks_in[attr.bg] + (col - piece.first + 1));
-      }
-    }
-    for (int col = end; col < Screen::kCols; ++col) ++floor.blanks_in[want[col].attr.bg];
+    const std::size_t count = FindPieces(screen, row, end, changed, pieces, floor.blanks_in);
+    for (int col = end + 1; col <= Screen::kCols; ++col)
+      ++floor.blanks_in[screen.At(row, col).attr.bg];
     if (changed) {
       RowWalk edited(paint_floor::Paints::kChangedColumns);
       for (std::size_t i = 0; i < count; ++i) edited.Add(pieces[i]);
@@ -482,6 +437,53 @@ std::uint8_t FramePainter::FindFloors(const Screen& screen, int from_row) {
     floors_[static_cast<std::size_t>(row - 1)] = floor;
   }
   return backgrounds;
+}
+
+std::uint8_t FramePainter::ErasableBackgrounds(const Screen& screen, int from_row) {
+  // Only an erase in a background of some blank may pay; with none, the
+  // last cell's.
+  std::uint8_t backgrounds =
+      static_cast<std::uint8_t>(1u << screen.At(Screen::kRows, Screen::kCols).attr.bg);
+  for (int i = static_cast<int>(Index(from_row, 1)); i < kCells; ++i) {
+    const Cell& cell = screen.At(i / Screen::kCols + 1, i % Screen::kCols + 1);
+    if (IsBlank(cell.ch)) backgrounds = static_cast<std::uint8_t>(backgrounds | 1u << cell.attr.bg);
+  }
+  return backgrounds;
+}
+
+std::size_t FramePainter::FindPieces(const Screen& screen, int row, int end, bool changed,
+                                     std::array<paint_floor::Piece, Screen::kCols>& pieces,
+                                     std::array<std::uint8_t, 8>& blanks_in) const {
+  using paint_floor::Piece;
+  const Cell* want = &screen.At(row, 1);
+  const Cell* shown = &shown_.cells[Index(row, 1)];
+  std::size_t count = 0;
+  for (int col = 0; col < end;) {
+    Piece& piece = pieces[count++];
+    const Attr attr = want[col].attr;
+    piece = Piece{attr, col + 1, col + 1, 0, IsBlank(want[col].ch), 0, 0, 0, 0};
+    do {
+      const bool differs = changed && !LooksSame(want[col], shown[col]);
+      if (differs) {
+        if (piece.changed_first == 0) piece.changed_first = col + 1;
+        piece.changed_last = col + 1;
+        ++piece.changed_cells;
+      }
+      if (!piece.blank) {
+        const int bytes = static_cast<int>(glyphs_.Bytes(want[col].ch).size());
+        piece.bytes += bytes;
+        piece.changed_bytes += differs ? bytes : 0;
+      }
+      ++col;
+    } while (col < end && IsBlank(want[col].ch) == piece.blank &&
+             (piece.blank ? want[col].attr.bg == attr.bg : want[col].attr == attr));
+    piece.last = col;
+    if (piece.blank) {
+      piece.bytes = piece.changed_bytes = 1;
+      blanks_in[attr.bg] = static_cast<std::uint8_t>(blanks_in[attr.bg] + (col - piece.first + 1));
+    }
+  }
+  return count;
 }
 
 bool FramePainter::PaintChanges(const Screen& screen, int from_row, int to_row, std::string& out) {

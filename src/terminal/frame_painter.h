@@ -179,6 +179,14 @@ class FramePainter {
   // The lower bounds of rows `from_row` to 25 (see RowFloor), for the
   // backgrounds an erase may be made in: returns those, one bit each.
   std::uint8_t FindFloors(const Screen& screen, int from_row);
+  // The backgrounds an erase from `from_row` on may pay in, one bit each.
+  static std::uint8_t ErasableBackgrounds(const Screen& screen, int from_row);
+  // A row's first `end` cells as pieces (see paint_floor.h): runs of glyphs
+  // in one colour, runs of blanks in one background, the blanks counted by
+  // background in blanks_in; returns how many pieces.
+  std::size_t FindPieces(const Screen& screen, int row, int end, bool changed,
+                         std::array<paint_floor::Piece, Screen::kCols>& pieces,
+                         std::array<std::uint8_t, 8>& blanks_in) const;
   // Paints every cell of rows `from_row` on that looks different, from the
   // state in shown_ (with changes_ found for it), stopping before row
   // `to_row`; true when an erase of the screen's tail finished the frame.
@@ -203,7 +211,21 @@ class FramePainter {
     int length = 0;
   };
 
+  // The vertical part of a move: none, CUU/CUD, line ends (which end in
+  // column 1 whatever the terminal does with a bare LF), or, where the bytes
+  // reach the terminal as written, bare LFs (down, in the same column). A
+  // line end is two bytes either way: CR LF, or an LF the system adds a CR
+  // to. Or none of them: CUP.
+  enum class Vertical { kCup, kNone, kUpDown, kLineEnds, kLineFeeds };
+  struct Move {
+    Vertical vertical = Vertical::kCup;
+    Horizontal along{};
+    int length = 0;
+  };
+
   void MoveTo(std::string& out, const Screen& screen, int row, int col);
+  Move CheapestMove(const Screen& screen, int row, int col) const;
+  void EmitMove(std::string& out, const Screen& screen, int row, int col, const Move& move) const;
   // The cheapest way along a row, from `from` (0: column not known) to `to`.
   Horizontal AlongRow(const Screen& screen, int row, int from, int to) const;
   void EmitAlongRow(std::string& out, const Screen& screen, int row, int from, int to,
