@@ -198,6 +198,36 @@ std::vector<std::string> Limits(const Requirement& r, const Candidate& best, dou
   return limits;
 }
 
+// Each extrusion is listed once, with its best fin count: the one that
+// ranks first of those that meet the target, and the one closest to it.
+struct ExtrusionBest {
+  std::optional<Candidate> meeting;
+  std::optional<Candidate> closest;
+  int rated = 0;
+};
+
+// Every fin count of the grid on one extrusion rated, each loop started
+// from the last count's balance.
+Outcome<ExtrusionBest> RateFinCounts(const Requirement& r, const Envelope& e,
+                                     const Conditions& conditions, Rank rank) {
+  ExtrusionBest best;
+  LoopStart start{std::max(r.power * r.target(), 1.0), 0};
+  for (const int count : CountsToTry(r, e.width, e.length, e.fin_height, e.fin_thickness)) {
+    const PlateFinSink sink{e.width, e.length,        e.fin_height, e.base,
+                            count,   e.fin_thickness, r.material,   r.finish};
+    Outcome<Rating> rated = RateUnnoted(sink, conditions, r.footprint, start);
+    if (!rated) return Outcome<ExtrusionBest>::Failure(rated.reason());
+    ++best.rated;
+    start = {rated.value().surface_rise, rated.value().loop_slope};
+    Candidate candidate{sink, std::move(rated.value()), false};
+    candidate.meets = candidate.rating.rsa <= r.target();
+    if (candidate.meets && (!best.meeting || Before(candidate, *best.meeting, rank)))
+      best.meeting = candidate;
+    if (!best.closest || Closer(candidate, *best.closest)) best.closest = std::move(candidate);
+  }
+  return best;
+}
+
 }  // namespace
 
 std::span<const double> GridWidths() { return kWidths; }
@@ -232,25 +262,11 @@ Outcome<Selection> SelectPlateFins(const Requirement& r, const SearchOptions& op
     // Envelopes come in rank order: once the list is full, one that cannot
     // rank before its last entry ends the search.
     if (meeting.full() && e.floor > RankKey(meeting.worst(), options.rank)) break;
-    // Each extrusion is listed once, with its best fin count.
-    std::optional<Candidate> best_meeting;
-    std::optional<Candidate> best_closest;
-    LoopStart start{std::max(r.power * r.target(), 1.0), 0};
-    for (const int count : CountsToTry(r, e.width, e.length, e.fin_height, e.fin_thickness)) {
-      const PlateFinSink sink{e.width, e.length,        e.fin_height, e.base,
-                              count,   e.fin_thickness, r.material,   r.finish};
-      Outcome<Rating> rated = RateUnnoted(sink, conditions, r.footprint, start);
-      if (!rated) return Outcome<Selection>::Failure(rated.reason());
-      ++selection.evaluated;
-      start = {rated.value().surface_rise, rated.value().loop_slope};
-      Candidate candidate{sink, std::move(rated.value()), false};
-      candidate.meets = candidate.rating.rsa <= r.target();
-      if (candidate.meets && (!best_meeting || before(candidate, *best_meeting)))
-        best_meeting = candidate;
-      if (!best_closest || Closer(candidate, *best_closest)) best_closest = std::move(candidate);
-    }
-    if (best_meeting) meeting.Offer(*best_meeting);
-    if (best_closest) closest.Offer(*best_closest);
+    Outcome<ExtrusionBest> best = RateFinCounts(r, e, conditions, options.rank);
+    if (!best) return Outcome<Selection>::Failure(best.reason());
+    selection.evaluated += best.value().rated;
+    if (best.value().meeting) meeting.Offer(*best.value().meeting);
+    if (best.value().closest) closest.Offer(*best.value().closest);
   }
   if (selection.evaluated == 0)
     return Outcome<Selection>::Failure("no fin count of the grid fits the sizes allowed");
