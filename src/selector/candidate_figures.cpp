@@ -20,12 +20,11 @@ void PageHeading(Console& console, std::string_view title) {
   console.MoveCursor(3, 1);
 }
 
-void PrintKeys(Console& console, std::initializer_list<OfferedKey> keys) {
-  for (const OfferedKey& k : keys)
-    console.Print({{"[", color::kText},
-                   {k.key, color::kHighlight},
-                   {"]", color::kText},
-                   {k.label, color::kText}});
+void PrintKey(Console& console, char key, std::string_view label) {
+  console.Print({{"[", color::kText},
+                 {std::string_view(&key, 1), color::kHighlight},
+                 {"]", color::kText},
+                 {label, color::kText}});
 }
 
 std::string Figure(double value) {

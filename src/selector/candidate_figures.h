@@ -2,7 +2,6 @@
 // the resulting Tj, the margin left and the flags of the list.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,12 +36,9 @@ std::vector<std::string> WrappedWords(std::string_view utf8, int width);
 // row 1 in the highlight colours, a rule on row 2, then text colours at
 // (3, 1).
 void PageHeading(Console& console, std::string_view title);
-// "[", the key highlighted, "]", the label: offered keys side by side.
-struct OfferedKey {
-  std::string_view key;
-  std::string_view label;  // after "]", e.g. "ist  " for [L]
-};
-void PrintKeys(Console& console, std::initializer_list<OfferedKey> keys);
+// One offered key of a screen's key row: "[", the key highlighted, "]",
+// the label ("ist  " for [L]); printed one after another, side by side.
+void PrintKey(Console& console, char key, std::string_view label);
 // "still air, fins vertical", "2 m/s forced".
 std::string CoolingText(const sizing::Cooling& cooling);
 

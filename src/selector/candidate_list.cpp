@@ -2,7 +2,10 @@
 // closest ones and what would change them when none meets the requirement.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/calc_file_actions.h"
@@ -54,12 +57,97 @@ void DrawHeading(Console& console, const sizing::Requirement& r, std::string_vie
                   color::kHighlight}});
 }
 
-// The keys that leave the list: another requirement, the calculator, out.
-void LeaveKeys(Console& console) {
-  PrintKeys(console, {{"C", "hange  "}, {"H", "eatsink  "}, {"X", " exit"}});
+// Where the list stands when its keys are shown and read. Nothing is listed
+// when no heat sink can solve the problem: then only the keys that leave
+// the list are offered.
+struct ListPlace {
+  bool listed = false;
+  int page = 0;
+  int pages = 0;
+  int first = 0;  // the candidate at the top of the page, in the whole list
+  int shown = 0;  // on this page
+};
+
+bool Always(const ListPlace&) { return true; }
+bool WhenListed(const ListPlace& place) { return place.listed; }
+bool WhenPaged(const ListPlace& place) { return place.pages > 1; }
+
+// Both page keys are shown on every page of a list of pages; each acts only
+// where there is a page to turn to.
+std::optional<SelectorNext> NextPage(SelectorSession&, const ListPlace& place) {
+  if (place.page + 1 >= place.pages) return std::nullopt;
+  return GoTo(SelectorScreen::kList, ListPage{place.page + 1});
 }
 
-void DrawKeys(Console& console, bool pages) {
+std::optional<SelectorNext> PreviousPage(SelectorSession&, const ListPlace& place) {
+  if (place.page <= 0) return std::nullopt;
+  return GoTo(SelectorScreen::kList, ListPage{place.page - 1});
+}
+
+// The other order: volume or mass, searched again from the first page.
+std::optional<SelectorNext> OtherRank(SelectorSession& session, const ListPlace&) {
+  session.rank =
+      session.rank == sizing::Rank::kVolume ? sizing::Rank::kMass : sizing::Rank::kVolume;
+  session.selection.reset();
+  return GoTo(SelectorScreen::kList, ListPage{0});
+}
+
+std::optional<SelectorNext> ChangeRequirement(SelectorSession&, const ListPlace&) {
+  return GoTo(SelectorScreen::kForm);
+}
+
+std::optional<SelectorNext> BackToCalculator(SelectorSession&, const ListPlace&) {
+  return GoTo(SelectorScreen::kBackToCalculator);
+}
+
+std::optional<SelectorNext> ExitSelector(SelectorSession&, const ListPlace&) {
+  return GoTo(SelectorScreen::kExit, ExitStatus{0});
+}
+
+struct ListKeyRow {
+  char key;
+  std::string_view label;  // after "]"
+  bool (*offered)(const ListPlace&);
+  // The next screen, or none when the key does nothing where the list stands.
+  std::optional<SelectorNext> (*choose)(SelectorSession&, const ListPlace&);
+};
+
+// The key row after "[1-0] candidate", printed and read from these rows; a
+// key acts only where it is offered.
+constexpr ListKeyRow kListKeys[] = {
+    {'N', "ext ", WhenPaged, NextPage},
+    {'P', "revious  ", WhenPaged, PreviousPage},
+    {'R', "ank  ", WhenListed, OtherRank},
+    // The keys that leave the list: another requirement, the calculator, out.
+    {'C', "hange  ", Always, ChangeRequirement},
+    {'H', "eatsink  ", Always, BackToCalculator},
+    {'X', " exit", Always, ExitSelector},
+};
+
+void PrintListKeys(Console& console, const ListPlace& place) {
+  for (const ListKeyRow& row : kListKeys)
+    if (row.offered(place)) PrintKey(console, row.key, row.label);
+}
+
+// A digit opens the candidate at its place on the page (0 the tenth), when
+// there is one; a key of the rows acts where it is offered; any other key
+// is ignored.
+SelectorNext ReadListChoice(SelectorSession& session, const ListPlace& place) {
+  for (;;) {
+    const char key = session.console.ReadChoiceKey()[0];
+    if (key >= '0' && key <= '9') {
+      const int at = key == '0' ? 9 : key - '1';
+      if (at < place.shown)
+        return GoTo(SelectorScreen::kCandidate, CandidateIndex{place.first + at});
+      continue;
+    }
+    for (const ListKeyRow& row : kListKeys)
+      if (row.key == key && row.offered(place))
+        if (std::optional<SelectorNext> next = row.choose(session, place)) return *std::move(next);
+  }
+}
+
+void DrawKeys(Console& console, const ListPlace& place) {
   console.SetColor(color::kText);
   console.MoveCursor(kLegendRow, 1);
   console.Print(Cp437("flags: R outside a correlation's range, S spreading over 30 % of RΘsa,"));
@@ -71,9 +159,7 @@ void DrawKeys(Console& console, bool pages) {
                  {"-", color::kText},
                  {"0", color::kHighlight},
                  {"] candidate  ", color::kText}});
-  if (pages) PrintKeys(console, {{"N", "ext "}, {"P", "revious  "}});
-  PrintKeys(console, {{"R", "ank  "}});
-  LeaveKeys(console);
+  PrintListKeys(console, place);
 }
 
 void DrawAdvice(Console& console, const SelectorSession& session) {
@@ -122,13 +208,9 @@ SelectorNext CandidateList(SelectorSession& session, ListPage asked, std::string
     console.MoveCursor(kCountRow + 1, 1);
     console.Print(Cp437(session.search_failure.substr(0, Screen::kCols - 1)));
     console.MoveCursor(kKeysRow + 1, 1);
-    LeaveKeys(console);
-    for (;;) {
-      const std::string key = console.ReadChoiceKey();
-      if (key == "C") return GoTo(SelectorScreen::kForm);
-      if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
-      if (key == "X") return GoTo(SelectorScreen::kExit, ExitStatus{0});
-    }
+    const ListPlace nothing_listed;
+    PrintListKeys(console, nothing_listed);
+    return ReadListChoice(session, nothing_listed);
   }
 
   const std::vector<sizing::Candidate>& list = session.selection->candidates;
@@ -152,28 +234,10 @@ SelectorNext CandidateList(SelectorSession& session, ListPage asked, std::string
   } else {
     DrawAdvice(console, session);
   }
-  DrawKeys(console, pages > 1);
+  const ListPlace place{true, page, pages, first, shown};
+  DrawKeys(console, place);
   if (!notice.empty()) ShowFileNotice(console, notice);
-
-  for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-      const int place = key[0] == '0' ? 9 : key[0] - '1';
-      if (place < shown) return GoTo(SelectorScreen::kCandidate, CandidateIndex{first + place});
-      continue;
-    }
-    if (key == "N" && page + 1 < pages) return GoTo(SelectorScreen::kList, ListPage{page + 1});
-    if (key == "P" && page > 0) return GoTo(SelectorScreen::kList, ListPage{page - 1});
-    if (key == "R") {
-      session.rank =
-          session.rank == sizing::Rank::kVolume ? sizing::Rank::kMass : sizing::Rank::kVolume;
-      session.selection.reset();
-      return GoTo(SelectorScreen::kList, ListPage{0});
-    }
-    if (key == "C") return GoTo(SelectorScreen::kForm);
-    if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
-    if (key == "X") return GoTo(SelectorScreen::kExit, ExitStatus{0});
-  }
+  return ReadListChoice(session, place);
 }
 
 }  // namespace heatsink::selector

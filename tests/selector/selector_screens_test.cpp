@@ -227,6 +227,41 @@ TEST_F(SelectorScreens, AWayBackThatDidNotStartSaysSoUnderTheList) {
   EXPECT_EQ(again.Row(5).substr(0, 3), " 1 ");
 }
 
+// The list's key row in each state it can be in, and the keys it leaves
+// out there (or that have no page to turn to) doing nothing: a key that
+// acted would draw the list again, without the notice under it, or change
+// the ranking.
+TEST_F(SelectorScreens, TheListOffersOnlyTheKeysThatActWhereItStands) {
+  constexpr const char* kPagedRow =
+      "[1-0] candidate  [N]ext [P]revious  [R]ank  [C]hange  [H]eatsink  [X] exit";
+  const struct {
+    const char* form;  // from the title to the list
+    int page;
+    const char* keys;  // none of them acts
+    const char* key_row;
+  } cases[] = {
+      {" N1.5\r30\r40\r1114\r\r\r\r\rN", 0, "P", kPagedRow},
+      {" N1.5\r30\r40\r1114\r\r\r\r\rN", 3, "N", kPagedRow},
+      // Nine candidates in a room of 60 by 60 mm: one page.
+      {" N1.5\r30\r40\r1114\r60\r60\r\r\rN", 0, "NP0",
+       "[1-0] candidate  [R]ank  [C]hange  [H]eatsink  [X] exit"},
+      {" N-1\r30\r40\r1114\r\r\r\r\rN", 0, "NPR1", "[C]hange  [H]eatsink  [X] exit"},
+  };
+  for (const auto& c : cases) {
+    ScreenRun listed(c.form);
+    ASSERT_TRUE(listed.session.requirement) << c.form;
+    SelectorNext first = GoTo(SelectorScreen::kList, ListPage{c.page});
+    first.text = "heatsink could not be started";
+    const auto prepare = [&](SelectorSession& s) { s.requirement = listed.session.requirement; };
+    const ScreenRun before("", first, prepare);
+    const ScreenRun after(c.keys, first, prepare);
+    EXPECT_EQ(after.Row(23), c.key_row) << c.form << " page " << c.page;
+    EXPECT_EQ(after.Dump(), before.Dump()) << c.form << " page " << c.page << ": " << c.keys;
+    EXPECT_EQ(after.session.rank, sizing::Rank::kVolume) << c.form << ": " << c.keys;
+    EXPECT_FALSE(after.ending) << c.form << ": " << c.keys;
+  }
+}
+
 TEST_F(SelectorScreens, TheWaysOut) {
   const struct {
     const char* keys;
