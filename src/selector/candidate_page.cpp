@@ -1,7 +1,10 @@
 // One candidate: its sizes and figures, its profile to scale, RΘsa against
 // the air speed with the requirement as a line, and a save of it.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/calc_file_actions.h"
@@ -9,6 +12,7 @@
 #include "console/cp437_text.h"
 #include "console/line_entry.h"
 #include "console/text_rows.h"
+#include "flow/menu_rows.h"
 #include "selector/candidate_figures.h"
 #include "selector/candidate_record.h"
 #include "selector/profile_drawing.h"
@@ -87,18 +91,57 @@ void Figures(Console& console, const sizing::Requirement& r, const sizing::Candi
   }
 }
 
+// Asks for a name on row 23 and writes the candidate's record there.
+void SaveCandidate(SelectorSession& session, int index) {
+  Console& console = session.console;
+  const sizing::Candidate& c = session.selection->candidates[static_cast<std::size_t>(index)];
+  BlankRow(console, kKeysRow);
+  ClearFileNotice(console);
+  console.MoveCursor(kKeysRow, 1);
+  const std::string typed = LineEntry(console, Cp437(kSavePrompt));
+  const std::string path = CandidateFileName(typed);
+  const FileStatus written = session.files.Save(path, CandidateRecord(*session.requirement, c));
+  const std::string notice =
+      written ? "SAVED: " + Cp437(path) : "FILE NOT SAVED: " + std::string(written.message());
+  ShowFileNotice(console, notice);
+}
+
+std::optional<SelectorNext> SaveAndStay(SelectorSession& session, int index) {
+  SaveCandidate(session, index);
+  return std::nullopt;
+}
+
+std::optional<SelectorNext> BackToItsListPage(SelectorSession&, int index) {
+  return GoTo(SelectorScreen::kList, ListPage{index / kListPageSize});
+}
+
+std::optional<SelectorNext> BackToCalculator(SelectorSession&, int) {
+  return GoTo(SelectorScreen::kBackToCalculator);
+}
+
+std::optional<SelectorNext> ExitSelector(SelectorSession&, int) {
+  return GoTo(SelectorScreen::kExit, ExitStatus{0});
+}
+
+struct PageKeyRow {
+  char key;
+  std::string_view label;  // after "]"
+  // The next screen, or none to stay on this candidate's page.
+  std::optional<SelectorNext> (*choose)(SelectorSession&, int index);
+};
+
+// The key row under the plot, printed and read from these rows.
+constexpr PageKeyRow kPageKeys[] = {
+    {'S', "ave this candidate  ", SaveAndStay},
+    {'L', "ist  ", BackToItsListPage},
+    {'H', "eatsink  ", BackToCalculator},
+    {'X', " exit", ExitSelector},
+};
+
 void PageKeys(Console& console) {
   BlankRow(console, kKeysRow);
   console.MoveCursor(kKeysRow, 1);
-  console.Print({{"[", color::kText},
-                 {"S", color::kHighlight},
-                 {"]ave this candidate  [", color::kText},
-                 {"L", color::kHighlight},
-                 {"]ist  [", color::kText},
-                 {"H", color::kHighlight},
-                 {"]eatsink  [", color::kText},
-                 {"X", color::kHighlight},
-                 {"] exit", color::kText}});
+  for (const PageKeyRow& row : kPageKeys) PrintKey(console, row.key, row.label);
 }
 
 void DrawPage(SelectorSession& session, int index) {
@@ -121,21 +164,6 @@ void DrawPage(SelectorSession& session, int index) {
   PageKeys(console);
 }
 
-// Asks for a name on row 23 and writes the candidate's record there.
-void SaveCandidate(SelectorSession& session, int index) {
-  Console& console = session.console;
-  const sizing::Candidate& c = session.selection->candidates[static_cast<std::size_t>(index)];
-  BlankRow(console, kKeysRow);
-  ClearFileNotice(console);
-  console.MoveCursor(kKeysRow, 1);
-  const std::string typed = LineEntry(console, Cp437(kSavePrompt));
-  const std::string path = CandidateFileName(typed);
-  const FileStatus written = session.files.Save(path, CandidateRecord(*session.requirement, c));
-  const std::string notice =
-      written ? "SAVED: " + Cp437(path) : "FILE NOT SAVED: " + std::string(written.message());
-  ShowFileNotice(console, notice);
-}
-
 }  // namespace
 
 SelectorNext CandidatePage(SelectorSession& session, CandidateIndex candidate) {
@@ -147,15 +175,9 @@ SelectorNext CandidatePage(SelectorSession& session, CandidateIndex candidate) {
   DrawPage(session, index);
   Console& console = session.console;
   for (;;) {
-    const std::string key = console.ReadChoiceKey();
-    if (key == "S") {
-      SaveCandidate(session, index);
-      PageKeys(console);  // back under the notice
-      continue;
-    }
-    if (key == "L") return GoTo(SelectorScreen::kList, ListPage{index / kListPageSize});
-    if (key == "H") return GoTo(SelectorScreen::kBackToCalculator);
-    if (key == "X") return GoTo(SelectorScreen::kExit, ExitStatus{0});
+    std::optional<SelectorNext> next = ReadMenuChoice(console, kPageKeys).choose(session, index);
+    if (next) return *std::move(next);
+    PageKeys(console);  // a save's prompt took the key row: back under its notice
   }
 }
 
