@@ -218,41 +218,39 @@ struct Column {
   std::string_view unit;
 };
 
-std::string CandidateTable(const SelectedSinks& selected) {
-  const Requirement& r = selected.requirement;
-  const std::vector<Candidate>& candidates = selected.selection.candidates;
-  const bool with_tj = r.rjc.has_value();
-  const bool forced = ApproachSpeed(r.cooling).has_value();
+using TextRows = std::vector<std::vector<std::string>>;
 
+// The table's columns: Tj where Rjc is given, the pressure drop in forced air.
+std::vector<Column> TableColumns(const Requirement& r) {
   std::vector<Column> columns = {{"#", ""},        {"W", "mm"},  {"L", "mm"}, {"H", "mm"},
                                  {"tb", "mm"},     {"N", ""},    {"t", "mm"}, {"b", "mm"},
                                  {"RΘsa", "°C/W"}, {"rise", "K"}};
-  if (with_tj) columns.push_back({"Tj", "°C"});
-  if (forced) columns.push_back({"Δp", "Pa"});
+  if (r.rjc.has_value()) columns.push_back({"Tj", "°C"});
+  if (ApproachSpeed(r.cooling).has_value()) columns.push_back({"Δp", "Pa"});
   columns.insert(columns.end(), {{"volume", "cm³"}, {"mass", "g"}, {"in range", ""}});
+  return columns;
+}
 
-  std::vector<std::vector<std::string>> rows;
-  rows.emplace_back();
-  for (const Column& c : columns) rows.back().emplace_back(c.name);
-  rows.emplace_back();
-  for (const Column& c : columns) rows.back().emplace_back(c.unit);
-  int number = 0;
-  for (const Candidate& c : candidates) {
-    const PlateFinSink& s = c.sink;
-    const Rating& rating = c.rating;
-    std::vector<std::string> row = {
-        std::to_string(++number), Mm(s.width),          Mm(s.length),
-        Mm(s.fin_height),         Mm(s.base_thickness), std::to_string(s.fin_count),
-        Mm(s.fin_thickness),      Mm(rating.gap),       Figure(rating.rsa),
-        Figure(rating.sink_rise)};
-    if (with_tj) row.push_back(Figure(*JunctionTemperature(r, rating.rsa)));
-    if (forced) row.push_back(rating.pressure_drop ? Figure(*rating.pressure_drop) : "-");
-    row.insert(row.end(),
-               {Figure(rating.volume * kCm3), Figure(rating.mass * kGrams), RangeText(rating)});
-    rows.push_back(std::move(row));
-  }
+// A candidate's row, numbered from 1, in the columns of TableColumns.
+std::vector<std::string> CandidateRow(const Requirement& r, const Candidate& c, int number) {
+  const PlateFinSink& s = c.sink;
+  const Rating& rating = c.rating;
+  std::vector<std::string> row = {std::to_string(number), Mm(s.width),
+                                  Mm(s.length),           Mm(s.fin_height),
+                                  Mm(s.base_thickness),   std::to_string(s.fin_count),
+                                  Mm(s.fin_thickness),    Mm(rating.gap),
+                                  Figure(rating.rsa),     Figure(rating.sink_rise)};
+  if (r.rjc.has_value()) row.push_back(Figure(*JunctionTemperature(r, rating.rsa)));
+  if (ApproachSpeed(r.cooling).has_value())
+    row.push_back(rating.pressure_drop ? Figure(*rating.pressure_drop) : "-");
+  row.insert(row.end(),
+             {Figure(rating.volume * kCm3), Figure(rating.mass * kGrams), RangeText(rating)});
+  return row;
+}
 
-  std::vector<std::size_t> widths(columns.size(), 0);
+// The rows with their columns lined up, each indented by two.
+std::string AlignedLines(const TextRows& rows) {
+  std::vector<std::size_t> widths(rows.front().size(), 0);
   for (const auto& row : rows)
     for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Columns(row[i]));
   std::string out;
@@ -265,16 +263,18 @@ std::string CandidateTable(const SelectedSinks& selected) {
     while (line.back() == ' ') line.pop_back();
     out += line + "\n";
   }
-  out +=
-      "  W width, L length (along the fins), H fin height, tb base, N fins, t fin\n"
-      "  thickness, b gap\n";
+  return out;
+}
 
-  // Which correlation gave each figure, and where a sink leaves its range.
+// Which correlation gave each figure: the candidates' numbers beside each
+// when there is more than one.
+std::string CorrelationLines(const std::vector<Candidate>& candidates) {
   std::vector<std::string_view> correlations;
   for (const Candidate& c : candidates)
     if (std::find(correlations.begin(), correlations.end(), c.rating.correlation) ==
         correlations.end())
       correlations.push_back(c.rating.correlation);
+  std::string out;
   for (const std::string_view correlation : correlations) {
     std::string which;
     if (correlations.size() > 1) {
@@ -285,14 +285,35 @@ std::string CandidateTable(const SelectedSinks& selected) {
     }
     out += Wrapped("Correlation" + which + ": ", correlation, 2);
   }
-  bool any_out_of_range = false;
+  return out;
+}
+
+// Where a sink leaves a correlation's range, by candidate.
+std::string OutOfRangeLines(const std::vector<Candidate>& candidates) {
+  std::string out;
   for (std::size_t i = 0; i < candidates.size(); ++i)
     for (const sizing::RangeNote& note : candidates[i].rating.warnings) {
-      if (!any_out_of_range) out += "Outside a correlation's range:\n";
-      any_out_of_range = true;
+      if (out.empty()) out += "Outside a correlation's range:\n";
       out += Wrapped(Padded("  #" + std::to_string(i + 1), 6), note.text, 6);
     }
   return out;
+}
+
+std::string CandidateTable(const SelectedSinks& selected) {
+  const Requirement& r = selected.requirement;
+  const std::vector<Candidate>& candidates = selected.selection.candidates;
+  const std::vector<Column> columns = TableColumns(r);
+  TextRows rows(2);
+  for (const Column& c : columns) {
+    rows[0].emplace_back(c.name);
+    rows[1].emplace_back(c.unit);
+  }
+  int number = 0;
+  for (const Candidate& c : candidates) rows.push_back(CandidateRow(r, c, ++number));
+  return AlignedLines(rows) +
+         "  W width, L length (along the fins), H fin height, tb base, N fins, t fin\n"
+         "  thickness, b gap\n" +
+         CorrelationLines(candidates) + OutOfRangeLines(candidates);
 }
 
 }  // namespace
