@@ -236,8 +236,10 @@ std::string Notes(const Shape& shape, int cols) {
 
 }  // namespace
 
-void DrawProfile(Console& console, const sizing::PlateFinSink& sink, CellRegion region) {
-  RegionCanvas canvas(region, color::kProfileLabel);
+namespace {
+
+// The sink's section in millimetres, or nothing when it cannot be drawn.
+std::optional<Shape> ShapeOf(const sizing::PlateFinSink& sink) {
   const int fins = std::max(sink.fin_count, 0);
   Shape shape{sink.width * kMmPerMetre,
               sink.fin_height * kMmPerMetre,
@@ -253,60 +255,87 @@ void DrawProfile(Console& console, const sizing::PlateFinSink& sink, CellRegion 
   const bool drawable = std::isfinite(shape.width + shape.fin_height + shape.base + shape.fin) &&
                         shape.width > 0 && shape.fin_height >= 0 && shape.base >= 0 &&
                         shape.base + shape.fin_height > 0;
-  if (!drawable) {
-    canvas.Show(console);
-    return;
-  }
+  if (!drawable) return std::nullopt;
+  return shape;
+}
 
-  const bool with_notes = canvas.rows() >= 4;
-  const int top = with_notes ? 1 : 0;
-  const std::string height = "H " + MmText(shape.fin_height) + " mm";
-  const std::string base = "tb " + MmText(shape.base) + " mm";
-  const std::string both =
-      "H " + MmText(shape.fin_height) + " mm, tb " + MmText(shape.base) + " mm";
+// The heights beside the section: the fins' and the base's, or both on
+// one row for a sink one row high.
+struct HeightLabels {
+  std::string height;
+  std::string base;
+  std::string both;
+};
+
+// The section fitted to the canvas below `top`, with `beside` columns kept
+// for the heights (0 where they do not fit).
+std::optional<Layout> FitBeside(const Shape& shape, const RegionCanvas& canvas, int top,
+                                const HeightLabels& labels, int& beside) {
   // The labels beside take a gap, the bracket, a blank and the text.
-  int beside = 3 + std::max(Columns(height), Columns(base));
+  beside = 3 + std::max(Columns(labels.height), Columns(labels.base));
   std::optional<Layout> layout;
   for (int pass = 0; pass < 2; ++pass) {
     if (canvas.cols() - beside < 4) beside = 0;
     layout = Fit(shape, canvas.cols() - beside, canvas.rows() - top - 1);
     // A sink one row high takes both heights on that row.
-    if (!layout || beside == 0 || layout->fin_rows() > 0 || 3 + Columns(both) <= beside) break;
-    beside = 3 + Columns(both);
+    if (!layout || beside == 0 || layout->fin_rows() > 0 || 3 + Columns(labels.both) <= beside)
+      break;
+    beside = 3 + Columns(labels.both);
   }
-  if (!layout) {
-    canvas.Show(console);
-    return;
-  }
+  return layout;
+}
 
-  const HalfCells metal = Metal(*layout);
-  for (int row = 0; row < layout->rows; ++row) {
-    const int half_top = 2 * (layout->rows - 1 - row) + 1;
-    for (int col = 0; col < layout->cols; ++col) {
+// The metal in half cells, and the marks of a break among the fins.
+void DrawMetal(RegionCanvas& canvas, const Layout& layout, int top) {
+  const HalfCells metal = Metal(layout);
+  for (int row = 0; row < layout.rows; ++row) {
+    const int half_top = 2 * (layout.rows - 1 - row) + 1;
+    for (int col = 0; col < layout.cols; ++col) {
       const std::string_view glyph = Glyph(metal, half_top, col);
       if (glyph != " ") canvas.Text(top + row, col, glyph, color::kProfileMetal);
     }
   }
-  if (layout->each_side > 0) {
-    const int from = layout->part_cols;
-    for (int row = layout->fin_rows(); row < layout->rows; ++row)
+  if (layout.each_side > 0) {
+    const int from = layout.part_cols;
+    for (int row = layout.fin_rows(); row < layout.rows; ++row)
       canvas.Text(top + row, from, Repeated("≈", kBreakCols), color::kProfileLabel);
-    if (layout->fin_rows() > 0)
-      canvas.Text(top + layout->fin_rows() / 2, from, Repeated("·", kBreakCols),
+    if (layout.fin_rows() > 0)
+      canvas.Text(top + layout.fin_rows() / 2, from, Repeated("·", kBreakCols),
                   color::kProfileLabel);
   }
+}
 
-  if (with_notes) canvas.Text(0, 0, Notes(shape, canvas.cols()), color::kProfileLabel);
-  WidthLine(canvas, top + layout->rows, layout->cols, MmText(shape.width) + " mm");
-  if (beside > 0) {
-    const int col = layout->cols + 1;
-    const int last = top + layout->rows - 1;
-    if (layout->fin_rows() > 0) {
-      Dimension(canvas, col, top, top + layout->fin_rows() - 1, height);
-      Dimension(canvas, col, top + layout->fin_rows(), last, base);
-    } else {
-      Dimension(canvas, col, top, last, both);
-    }
+void DrawHeights(RegionCanvas& canvas, const Layout& layout, int top, const HeightLabels& labels) {
+  const int col = layout.cols + 1;
+  const int last = top + layout.rows - 1;
+  if (layout.fin_rows() > 0) {
+    Dimension(canvas, col, top, top + layout.fin_rows() - 1, labels.height);
+    Dimension(canvas, col, top + layout.fin_rows(), last, labels.base);
+  } else {
+    Dimension(canvas, col, top, last, labels.both);
+  }
+}
+
+}  // namespace
+
+void DrawProfile(Console& console, const sizing::PlateFinSink& sink, CellRegion region) {
+  RegionCanvas canvas(region, color::kProfileLabel);
+  const std::optional<Shape> shape = ShapeOf(sink);
+  const bool with_notes = canvas.rows() >= 4;
+  const int top = with_notes ? 1 : 0;
+  int beside = 0;
+  std::optional<Layout> layout;
+  HeightLabels labels;
+  if (shape) {
+    labels = {"H " + MmText(shape->fin_height) + " mm", "tb " + MmText(shape->base) + " mm",
+              "H " + MmText(shape->fin_height) + " mm, tb " + MmText(shape->base) + " mm"};
+    layout = FitBeside(*shape, canvas, top, labels, beside);
+  }
+  if (layout) {
+    DrawMetal(canvas, *layout, top);
+    if (with_notes) canvas.Text(0, 0, Notes(*shape, canvas.cols()), color::kProfileLabel);
+    WidthLine(canvas, top + layout->rows, layout->cols, MmText(shape->width) + " mm");
+    if (beside > 0) DrawHeights(canvas, *layout, top, labels);
   }
   canvas.Show(console);
 }
