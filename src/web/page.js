@@ -257,7 +257,8 @@ performance.mark('heatsink:script-start');
       // document).
       requestAnimationFrame(() => setTimeout(() => {
         document.body.classList.add('screen-shown');
-        focusScreen();
+        // F10 may have opened the Files panel meanwhile: it keeps the keyboard.
+        if (!HeatsinkFiles.hasFocus()) focusScreen();
         HeatsinkFiles.setUp({ focusScreen, layout });
         for (let r = 0; r < ROWS; ++r) rowTexts[r] = textOfRow(r);
         screenText = HeatsinkText.mirror(document.getElementById('screen-text'),

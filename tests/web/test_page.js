@@ -270,6 +270,26 @@ const tests = {
     await page.close();
   },
 
+  async 'F10 pressed before the key field is set up keeps the keyboard in the Files panel'(browser) {
+    // The key field and the panel are set up a frame after the first
+    // screen; here that frame comes late, as on a busy machine.
+    const page = await roads.open(browser, URL_OF_PAGE, (p) => p.evaluateOnNewDocument(() => {
+      const later = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (f) => setTimeout(() => later(f), 600);
+    }));
+    assert.strictEqual(await page.evaluate(() => document.body.classList.contains('screen-shown')), false);
+    await type(page, ['F10']);
+    await page.waitForFunction(() => document.body.classList.contains('files-open'));
+    await page.waitForFunction(() => document.body.classList.contains('screen-shown'));
+    const focus = await page.evaluate(() => ({ inPanel: document.getElementById('files').contains(document.activeElement),
+      tag: document.activeElement.tagName }));
+    assert.deepStrictEqual(focus, { inPanel: true, tag: 'BUTTON' });
+    await type(page, ['F10']);
+    await page.waitForFunction(() => !document.body.classList.contains('files-open'));
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'keys');
+    await page.close();
+  },
+
   async 'with less motion asked for, blinking text shows steadily'(browser) {
     if (isFirefox) {
       skip('the preference for less motion', 'puppeteer sets it through the DevTools protocol only');
