@@ -18,6 +18,11 @@ constexpr int kMaxPasses = 60;
 constexpr double kDamping = 0.8;
 // Settled when a pass changes the rise by less than this part of it.
 constexpr double kSettled = 1e-6;
+// The longest secant step taken the way the plain step points, in plain
+// steps: where the balance lies almost along rise = wanted (a slope near
+// 1, as with convection alone on a small sink) the plain step creeps and
+// the secant's is the one that reaches the root.
+constexpr double kLongestSecant = 50;
 // Above this film temperature the air fits leave their checked range.
 constexpr double kHottestFilm = 400;  // K
 
@@ -344,8 +349,13 @@ Outcome<Rating> Rate(const PlateFinSink& sink, const Conditions& conditions,
     if (passes > 1 && miss != previous_miss) {
       next = pass.rise - miss * (pass.rise - previous_rise) / (miss - previous_miss);
       // A secant step that leaves the region the plain step points to is
-      // not trusted; the damped step is.
-      if (!std::isfinite(next) || next <= 0 || std::fabs(next - pass.rise) > 2 * std::fabs(miss))
+      // not trusted, unless it goes the same way and no further than
+      // kLongestSecant plain steps; else the damped step is taken.
+      const double step = next - pass.rise;
+      const bool near_plain = std::fabs(step) <= 2 * std::fabs(miss);
+      const bool along_plain =
+          step * miss > 0 && std::fabs(step) <= kLongestSecant * std::fabs(miss);
+      if (!std::isfinite(next) || next <= 0 || !(near_plain || along_plain))
         next = pass.rise + kDamping * miss;
     }
     previous_rise = pass.rise;

@@ -184,6 +184,21 @@ TEST(Rating, AFixedSinkRiseAndAPowerAgree) {
   EXPECT_NEAR(by_rise.rsa, by_power.rsa, 1e-6);
 }
 
+// Convection alone on the grid's smallest sink puts the balance almost
+// along rise = wanted: the loop must still settle, where plain steps crept
+// and ran out of passes.
+TEST(Rating, SettlesWhereTheBalanceLeansAlmostOnItsRoot) {
+  const PlateFinSink small{25 * kMm, 25 * kMm,  6 * kMm,           3 * kMm,
+                           4,        1.5 * kMm, DefaultMaterial(), DefaultFinish()};
+  for (const double watts : {10.0, 40.0}) {
+    const Conditions convection_alone{25, Power{watts}, StillAir{}, false};
+    const Outcome<Rating> r = RatePlateFin(small, convection_alone, WholeBaseFootprint());
+    ASSERT_TRUE(r.ok()) << watts << " W: " << r.reason();
+    EXPECT_NEAR(r.value().sink_rise, watts * r.value().rsa, 1e-3 * r.value().sink_rise) << watts;
+    EXPECT_LE(r.value().passes, 20) << watts;
+  }
+}
+
 TEST(Rating, BestFinCountIsTheLowestAmongTheAllowed) {
   const Outcome<PlateFinSink> best = WithBestFinCount(Sink(), kStill, WholeBaseFootprint());
   ASSERT_TRUE(best.ok()) << best.reason();

@@ -69,6 +69,18 @@ TEST(Search, RanksWhatMeetsTheRequirementSmallestFirst) {
   }
 }
 
+// Without radiation the grid's smallest sinks run thousands of kelvin hot;
+// each must still be rated, so the search lists what meets the need.
+TEST(Search, ConvectionAloneRatesTheWholeGrid) {
+  Requirement need = Need(1.5);
+  need.ambient = 25;
+  need.footprint = WholeBaseFootprint();
+  need.radiation = false;
+  const Outcome<Selection> found = SelectPlateFins(need, {});
+  ASSERT_TRUE(found.ok()) << found.reason();
+  EXPECT_TRUE(found.value().met);
+}
+
 TEST(Search, RanksByMassOnRequest) {
   const Outcome<Selection> found = SelectPlateFins(Need(1.5), {Rank::kMass, 6});
   ASSERT_TRUE(found.ok());
